@@ -1,0 +1,31 @@
+#pragma once
+// Tolerant number conversions: the text is cleaned first, and a text that still cannot be converted
+// gives 0 after a message to the user. They never fail to their callers.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace korvint {
+
+// Keeps the allowed characters, a leading "-" only and the first decimal separator only (none at the
+// start or the end); "0" when nothing usable is left.
+std::string clean_number_text(const std::string& text, const std::string& allowed);
+
+std::int64_t safe_int(const std::string& text);
+// Reads "1.5" and "1,5" alike whatever the system's decimal separator; "e" or "E" starts an exponent.
+double safe_float(const std::string& text);
+
+std::string count_words_of_text(const std::string& number_text, const std::string& one, const std::string& few,
+                                const std::string& many);
+
+// a / b * c; 0 when b is 0.
+double proportion(double a, double b, double c);
+// x with as many decimals as make the number `length` characters long, then "%".
+std::string percent_text(double x, int length);
+std::string percent_of(int length, double part, double whole);
+
+int max_of(const std::vector<int>& values);
+int min_of(const std::vector<int>& values);
+double min_of_reals(const std::vector<double>& values);
+
+}  // namespace korvint

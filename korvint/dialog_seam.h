@@ -1,0 +1,40 @@
+#pragma once
+// The seam through which the library shows its message boxes and the error list. The program installs
+// its windows; tests install a responder that records each request and scripts the answer.
+#include <array>
+#include <string>
+
+#include "korvint/text_list.h"
+
+namespace korvint {
+
+enum class MessageStyle {
+    sound_box,  // the library's own box with picture and sound; `kind` chooses them
+    notice,     // a plain system box with one OK button
+    error,      // the system's error dialog with one OK button
+};
+
+struct MessageRequest {
+    MessageStyle style = MessageStyle::sound_box;
+    int kind = 4;         // 0 critical, 1 error, 2 information, 3 question, 4 plain, 5-255 plain indented
+    std::string caption;  // never empty: the application title stands in for an empty one
+    std::string text;
+    std::array<std::string, 3> buttons;  // an empty caption means no such button
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // Shows the box modally; the number of the button pressed, 3 when the box was closed.
+    virtual int message(const MessageRequest& request) = 0;
+    // Shows the error log's lines in the error list window, modally.
+    virtual void error_list(const std::string& caption, const TextList& lines) = 0;
+};
+
+Dialogs& dialogs();
+
+// Installs the dialogs to use; nullptr brings back the console stand-in, which writes each message to the
+// standard error stream and answers 3, as a box closed without a choice.
+void install_dialogs(Dialogs* dialogs);
+
+}  // namespace korvint

@@ -1,0 +1,128 @@
+#include "korvint/error_log.h"
+
+#include "korvint/app_identity.h"
+#include "korvint/date_time_text.h"
+#include "korvint/dialog_seam.h"
+#include "korvint/message_box.h"
+#include "korvint/paths.h"
+#include "korvint/text_store.h"
+#include "platform/clock.h"
+#include "platform/cp1251.h"
+#include "platform/locale_seam.h"
+
+namespace korvint {
+namespace {
+
+using platform::cp1251;
+
+std::string& configured_log_path() {
+    static std::string path;
+    return path;
+}
+
+bool report_showing = false;
+
+// Fills the "%s" places of a template in order.
+std::string filled(const std::string& pattern, std::initializer_list<std::string> values) {
+    std::string result;
+    auto value = values.begin();
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern.compare(i, 2, "%s") == 0 && value != values.end()) {
+            result += *value++;
+            ++i;
+        } else {
+            result += pattern[i];
+        }
+    }
+    return result;
+}
+
+void show_conversion_failure(const std::string& text) {
+    static const std::string caption = cp1251("Ошибка");
+    dialogs().message({MessageStyle::error, 0, caption, text, {"OK", "", ""}});
+}
+
+}  // namespace
+
+const std::string& error_log_path() {
+    if (configured_log_path().empty()) return configured_log_path() = exe_folder() + cp1251("\\Ошибки программы.txt");
+    return configured_log_path();
+}
+
+void set_error_log_path(const std::string& path) { configured_log_path() = path; }
+
+void log_error(bool show_report) {
+    TextList log;
+    if (file_present(error_log_path()) && !load_list(log, error_log_path())) {
+        // The log is there but cannot be read now: saving the empty list would wipe it.
+        if (show_report) show_error_report();
+        return;
+    }
+    if (!log.empty() && !error_text.empty() && log.back().find(error_text) != std::string::npos) return;
+    log.push_back(error_text + " (" + stamp_text(platform::now()) + ")");
+    save_list(log, error_log_path());
+    if (show_report) show_error_report();
+}
+
+void log_error_and_report() { log_error(true); }
+
+void show_error_report() {
+    if (report_showing || !file_present(error_log_path())) return;
+    report_showing = true;
+    TextList log;
+    load_list(log, error_log_path());
+    if (!log.empty()) {
+        static const std::string pattern = cp1251(
+            "В программе произошло %s.%sСообщите автору этой программы %s (или отправьте ему файл \"%s\")."
+            "%sКнопка \"Ошибки\" - посмотреть какие ошибки допустила программа.");
+        const std::string text =
+            filled(pattern, {count_words(cp1251("ошибка"), cp1251("ошибки"), static_cast<std::int64_t>(log.size()),
+                                         cp1251("ошибок")),
+                             "\r", author_name_dative(), error_log_path(), "\r\r"});
+        const int choice = sound_message_box(application_title() + cp1251(": сообщение"), text, "OK",
+                                             cp1251("Ошибки"), "", 2);
+        if (choice == 2) dialogs().error_list(application_title() + cp1251(": ошибки"), log);
+    }
+    report_showing = false;
+}
+
+std::string count_words(const std::string& one, const std::string& few, std::int64_t n, const std::string& many) {
+    const std::string* word = &many;
+    if (n % 10 == 1) word = &one;
+    if (n % 10 >= 2 && n % 10 <= 4) word = &few;
+    if (n % 100 >= 11 && n % 100 <= 14) word = &many;
+    return std::to_string(n) + " " + *word;
+}
+
+void show_notice(const std::string& text, const std::string& caption) {
+    dialogs().message({MessageStyle::notice, 4, caption.empty() ? application_title() : caption, text, {"OK", "", ""}});
+}
+
+void show_integer_conversion_failure(const std::string& cleaned_text) {
+    static const std::string pattern = cp1251(
+        "Программа \"%s\" выдала ошибку:%s'%s' is not a valid integer value.%sПеревод ошибки:%sНе могу перевести "
+        "'%s'в целое число.%sВозможные причины:%s- Неверно настроен формат отображения чисел. Попробуйте его "
+        "отобразить правильно: удалите посторонные символы, оставьте только цифры от 0 до 9 и знак '-'.%s- Ваша "
+        "операционная система работает не по-русски. Попробуйте установить операционную систему, которая понимает "
+        "русский язык.%s- Ваш процессор перегрелся. Попробуйте на некоторое время выключить компьютер для "
+        "охлаждения.%sС уважением, %s");
+    show_conversion_failure(filled(pattern, {application_title(), "\r\n", cleaned_text, "\r\n\r\n", "\r\n",
+                                             cleaned_text, "\r\n\r\n", "\r\n", "\r\n", "\r\n", "\r\n\r\n",
+                                             author_name_nominative()}));
+}
+
+void show_real_conversion_failure(const std::string& cleaned_text) {
+    static const std::string pattern = cp1251(
+        "Программа \"%s\" выдала ошибку:%s'%s' is not a valid floating point value.%sПеревод ошибки:%sНе могу "
+        "перевести '%s'в дробное десятичное число.%sВозможные причины:%s- Разделитель целой и дробной части, "
+        "настроенный Вашей операционной системой: '%s'. Попробуйте его заменить на ',' или '.'.%s- Ваша "
+        "операционная система работает не по-русски. Попробуйте установить операционную систему, которая понимает "
+        "русский язык.%s- Ваш процессор перегрелся. Попробуйте на некоторое время выключить компьютер для "
+        "охлаждения.%sС уважением, %s");
+    show_conversion_failure(filled(pattern, {application_title(), "\r\n", cleaned_text, "\r\n\r\n", "\r\n",
+                                             cleaned_text, "\r\n\r\n", "\r\n",
+                                             std::string(1, platform::decimal_separator()), "\r\n", "\r\n",
+                                             "\r\n\r\n", author_name_nominative()}));
+}
+
+}  // namespace korvint

@@ -1,0 +1,37 @@
+#pragma once
+// The error log "Ошибки программы.txt" and the error report. A guarded procedure sets `error_text` to a
+// step marker before each risky step; when a step fails, its handler puts the procedure prefix in front
+// and logs the line. A failure that repeats on every tick is logged and reported once.
+#include <cstdint>
+#include <string>
+
+namespace korvint {
+
+// Describes the step that is running; shared by every guarded procedure of the program.
+inline std::string error_text;
+
+// The error log's path, fixed when the library starts; the program folder's "Ошибки программы.txt"
+// until then.
+const std::string& error_log_path();
+void set_error_log_path(const std::string& path);
+
+// Appends error_text with the date and time unless the log's last line already holds it; then shows the
+// error report when asked (nothing at all happens for a repeat).
+void log_error(bool show_report);
+void log_error_and_report();
+
+// The report that counts the logged errors and offers the error list; one at a time.
+void show_error_report();
+
+// The number, a blank and the word form that agrees with it: count_words("ошибка", "ошибки", n, "ошибок").
+std::string count_words(const std::string& one, const std::string& few, std::int64_t n, const std::string& many);
+
+// A plain notice with an OK button; an empty caption means the application title.
+void show_notice(const std::string& text, const std::string& caption = "");
+
+// The messages of the tolerant number conversions, shown with the cleaned text that could not be
+// converted.
+void show_integer_conversion_failure(const std::string& cleaned_text);
+void show_real_conversion_failure(const std::string& cleaned_text);
+
+}  // namespace korvint

@@ -1,0 +1,52 @@
+#include "korvint/message_box.h"
+
+#include <array>
+
+#include "korvint/app_identity.h"
+#include "korvint/dialog_seam.h"
+#include "platform/cp1251.h"
+
+namespace korvint {
+namespace {
+
+bool box_open = false;
+
+// A lone second or third caption becomes the first button; with no caption at all the box gets one
+// blank button, so that it can always be closed by a button.
+std::array<std::string, 3> compacted(std::array<std::string, 3> buttons) {
+    do {
+        if (buttons[0].empty()) {
+            buttons[0].swap(buttons[1]);
+            buttons[1].swap(buttons[2]);
+        }
+        if (buttons[1].empty()) buttons[1].swap(buttons[2]);
+        if (buttons[0].empty() && buttons[1].empty() && buttons[2].empty()) buttons[0].push_back(' ');
+    } while (buttons[0].empty());
+    return buttons;
+}
+
+}  // namespace
+
+int sound_message_box(const std::string& caption, const std::string& text, const std::string& button1,
+                      const std::string& button2, const std::string& button3, int kind) {
+    MessageRequest request{MessageStyle::sound_box, kind, caption.empty() ? application_title() : caption, text,
+                           compacted({button1, button2, button3})};
+    if (box_open) return 3;
+    struct OpenBox {
+        OpenBox() { box_open = true; }
+        ~OpenBox() { box_open = false; }
+    } open_box;
+    return dialogs().message(request);
+}
+
+int info_box(const std::string& caption, const std::string& text) {
+    return sound_message_box(caption, text, "OK", "", "", 2);
+}
+
+int ask_yes_no(const std::string& caption, const std::string& text) {
+    static const std::string yes = platform::cp1251("Да");
+    static const std::string no = platform::cp1251("Нет");
+    return sound_message_box(caption, text, yes, no, "", 3);
+}
+
+}  // namespace korvint

@@ -1,0 +1,19 @@
+#pragma once
+// The library's message box: a picture, a wrapped text and up to three buttons with free captions.
+#include <string>
+
+namespace korvint {
+
+// Shows the box and returns the number of the button pressed (1 to 3); 3 when the box was closed or
+// when another box is already open. Empty button captions move up so that the box always has a first
+// button; an empty caption means the application title.
+int sound_message_box(const std::string& caption, const std::string& text, const std::string& button1,
+                      const std::string& button2, const std::string& button3, int kind);
+
+// A notice with the single button "OK" and the information picture.
+int info_box(const std::string& caption, const std::string& text);
+
+// A question with "Да" and "Нет": 1 means yes; 2 and 3 (closed) mean no.
+int ask_yes_no(const std::string& caption, const std::string& text);
+
+}  // namespace korvint

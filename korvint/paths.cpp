@@ -1,0 +1,173 @@
+#include "korvint/paths.h"
+
+#include <fstream>
+#include <system_error>
+
+#include "korvint/file_io.h"
+#include "platform/drives.h"
+#include "platform/program_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace korvint {
+namespace {
+
+std::string without_trailing_dots(std::string name) {
+    while (!name.empty() && name.back() == '.') name.pop_back();
+    return name;
+}
+
+// The letter tried after `letter` when searching the drives: A and B are only ever a starting letter.
+char next_drive_letter(char letter) { return letter == 'Z' ? 'C' : static_cast<char>(letter + 1); }
+
+bool is_drive_letter_from_c(char letter) { return letter >= 'C' && letter <= 'Z'; }
+
+std::string without_one_trailing_backslash(std::string path) {
+    if (!path.empty() && path.back() == '\\') path.pop_back();
+    return path;
+}
+
+// A path beginning with "." resolved against a base folder: each ".\" is dropped, each "..\" also moves
+// the base one folder up.
+std::string resolve_relative(std::string path, std::string base) {
+    for (char& c : path) {
+        if (c == '/') c = '\\';
+    }
+    path = without_one_trailing_backslash(path);
+    base = without_one_trailing_backslash(base);
+    if (path.find('\\') == std::string::npos) {
+        if (path == ".") return base;
+        if (path == "..") return folder_of(base);
+        return base + "\\" + path;
+    }
+    std::string result = path;
+    while (!path.empty() && path[0] == '.') {
+        const size_t separator = path.find('\\');
+        if (separator == std::string::npos) break;
+        if (separator == 2) base = folder_of(base);
+        path.erase(0, separator + 1);
+        result = base + "\\" + path;
+    }
+    return result;
+}
+
+std::string searched_on_drives(const std::string& path) {
+    const char first = path[0];
+    for (char letter = first;; letter = next_drive_letter(letter)) {
+        const std::string candidate = letter + path.substr(1, 260);
+        if (file_present(candidate)) return candidate;
+        const bool last = is_drive_letter_from_c(first) ? next_drive_letter(letter) == first : letter == 'Z';
+        if (last) return {};
+    }
+}
+
+}  // namespace
+
+PathParts split_path(const std::string& path) {
+    const size_t separator = path.find_last_of("\\/");
+    const size_t name_start = separator == std::string::npos ? 0 : separator + 1;
+    const size_t dot = path.rfind('.');
+    const size_t name_end = dot == std::string::npos || dot < name_start ? path.size() : dot;
+    return {separator == std::string::npos ? "" : path.substr(0, separator),
+            path.substr(name_start, name_end - name_start),
+            name_end < path.size() ? path.substr(name_end + 1) : ""};
+}
+
+std::string folder_of(const std::string& path) { return split_path(path).folder; }
+
+std::string file_name_of(const std::string& path) {
+    const PathParts parts = split_path(path);
+    return parts.extension.empty() ? without_trailing_dots(parts.bare_name + ".")
+                                   : parts.bare_name + "." + parts.extension;
+}
+
+std::string bare_name_of(const std::string& path) {
+    const PathParts parts = split_path(path);
+    return parts.extension.empty() ? without_trailing_dots(parts.bare_name) : parts.bare_name;
+}
+
+std::string extension_of(const std::string& path) { return split_path(path).extension; }
+
+std::string exe_path() { return platform::drive_table().drive_path(platform::executable_path()).value_or(""); }
+
+std::string exe_file_name() { return file_name_of(exe_path()); }
+
+std::string exe_folder() { return folder_of(exe_path()); }
+
+std::optional<fs::path> native_path_of(const std::string& path) {
+    return platform::drive_table().native_path(path);
+}
+
+std::optional<fs::path> present_file(const std::string& path) {
+    const std::string folder = folder_of(path);
+    if (folder.empty()) return std::nullopt;
+    const auto native_folder = native_path_of(folder);
+    std::error_code error;
+    if (!native_folder || !fs::is_directory(*native_folder, error)) return std::nullopt;
+    const std::string name = file_name_of(path);
+    const fs::path exact = *native_folder / platform::to_utf8(name);
+    if (fs::is_regular_file(exact, error)) return exact;
+    const std::string wanted = lower_cp1251(name);
+    for (const auto& entry : fs::directory_iterator(*native_folder, error)) {
+        const auto entry_name = platform::from_utf8(entry.path().filename().string());
+        std::error_code status_error;
+        if (entry_name && lower_cp1251(*entry_name) == wanted && entry.is_regular_file(status_error)) {
+            return entry.path();
+        }
+    }
+    return std::nullopt;
+}
+
+bool file_present(const std::string& path) { return present_file(path).has_value(); }
+
+std::int64_t file_size_of(const std::string& path) {
+    const auto file = present_file(path);
+    std::error_code error;
+    const auto size = file ? fs::file_size(*file, error) : 0;
+    return error ? 0 : static_cast<std::int64_t>(size);
+}
+
+std::string locate_file(const std::string& stored) {
+    if (stored.empty()) return {};
+    std::string path = stored;
+    if (path[0] == '\\') path.insert(0, ".");
+    if (path[0] == '.') return resolve_relative(path, exe_folder());
+    if (path.rfind(":\\", 0) == 0) path.insert(0, "?");
+    if (path[0] == '?') path[0] = 'C';
+    path[0] = upper_cp1251(path[0]);
+    if (path.size() >= 3 && path.compare(1, 2, ":\\") == 0) {
+        std::string found = searched_on_drives(path);
+        if (!found.empty()) return found;
+    }
+    return stored;
+}
+
+bool make_folders(const std::string& path) {
+    const auto make = [](const std::string& folder) {
+        const auto native = native_path_of(folder);
+        std::error_code error;
+        return native && fs::create_directory(*native, error);
+    };
+    for (size_t separator = path.find('\\'); separator != std::string::npos;
+         separator = path.find('\\', separator + 1)) {
+        make(path.substr(0, separator));
+    }
+    return make(path);
+}
+
+bool copy_file(const std::string& source, const std::string& target) {
+    make_folders(folder_of(target));
+    const auto native_source = present_file(source);
+    const auto native_target = native_path_of(target);
+    if (!native_source || !native_target) return false;
+    std::ifstream in(*native_source, std::ios::binary);
+    FileReplacement replacement(*native_target);
+    if (!in || !replacement.open(1)) return false;
+    char block[file_block_size];
+    while (in.read(block, sizeof block) || in.gcount() > 0) {
+        if (!replacement.write(std::string_view(block, static_cast<std::size_t>(in.gcount())))) break;
+    }
+    return !in.bad() && replacement.commit();
+}
+
+}  // namespace korvint

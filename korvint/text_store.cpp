@@ -1,0 +1,135 @@
+#include "korvint/text_store.h"
+
+#include "korvint/file_io.h"
+#include "korvint/paths.h"
+
+namespace korvint {
+namespace {
+
+// A file that is present but could not be read must not be replaced by what a caller built on the
+// empty list that the failed load left.
+bool load_unless_unreadable(TextList& list, const std::string& path) {
+    return load_list(list, path) || !file_present(path);
+}
+
+}  // namespace
+
+TextList split_lines(std::string_view text) {
+    TextList lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            lines.emplace_back(text.substr(start));
+            break;
+        }
+        lines.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+        if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+    }
+    return lines;
+}
+
+std::string join_lines(const TextList& list) {
+    std::string text;
+    for (const std::string& line : list) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+bool load_list(TextList& list, const std::string& path) {
+    list.clear();
+    const auto file = present_file(path);
+    if (!file) return false;
+    const auto content = read_whole_file(*file, file_open_attempts);
+    if (!content) return false;
+    list = split_lines(*content);
+    return true;
+}
+
+bool save_list(const TextList& list, const std::string& path) {
+    const auto file = native_path_of(path);
+    if (!file) return false;
+    FileReplacement replacement(*file);
+    return replacement.open(file_open_attempts) && replacement.write(join_lines(list)) && replacement.commit();
+}
+
+bool load_list_or_backup(TextList& list, const std::string& path) {
+    const bool loaded = load_list(list, path);
+    const bool usable = loaded && !list.empty() && !list[0].empty() && list[0][0] != ' ';
+    return usable || load_list(list, path + "~");
+}
+
+bool save_list_and_backup(const TextList& list, const std::string& path) {
+    const bool saved = save_list(list, path);
+    save_list(list, path + "~");
+    return saved;
+}
+
+std::string read_file_line(const std::string& path, int index) {
+    TextList list;
+    load_list(list, path);
+    return get_line(list, index);
+}
+
+void write_file_line(const std::string& path, int index, const std::string& text) {
+    TextList list;
+    if (!load_unless_unreadable(list, path)) return;
+    set_line(list, index, text);
+    save_list(list, path);
+}
+
+void append_file_line(const std::string& path, const std::string& text) {
+    TextList list;
+    if (!load_unless_unreadable(list, path)) return;
+    list.push_back(text);
+    save_list(list, path);
+}
+
+std::string get_line(const TextList& list, int index) {
+    return index >= 0 && static_cast<size_t>(index) < list.size() ? list[static_cast<size_t>(index)] : "";
+}
+
+void set_line(TextList& list, int index, const std::string& text) {
+    if (index < 0) return;
+    if (list.size() < static_cast<size_t>(index) + 1) list.resize(static_cast<size_t>(index) + 1);
+    list[static_cast<size_t>(index)] = text;
+}
+
+void insert_line(TextList& list, int index, const std::string& text) {
+    if (index < 0) return;
+    if (list.size() < static_cast<size_t>(index)) list.resize(static_cast<size_t>(index));
+    list.insert(list.begin() + index, text);
+}
+
+void delete_line(TextList& list, int index) {
+    if (index >= 0 && static_cast<size_t>(index) < list.size()) list.erase(list.begin() + index);
+}
+
+int find_entry(const TextList& list, std::string_view name) {
+    if (name.empty()) return -1;  // an empty name text is found nowhere
+    for (size_t i = list.size(); i-- > 0;) {
+        if (list[i].find(name) != std::string::npos) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::string read_entry(const TextList& list, std::string_view name, const std::string& default_value) {
+    const int index = find_entry(list, name);
+    if (index < 0) return default_value;
+    const std::string& line = list[static_cast<size_t>(index)];
+    return line.substr(line.find(name) + name.size());
+}
+
+std::string read_entry_line(const TextList& list, std::string_view name, const std::string& default_value) {
+    return std::string(name) + read_entry(list, name, default_value);
+}
+
+void write_entry(TextList& list, std::string_view name, const std::string& value) {
+    const int index = find_entry(list, name);
+    set_line(list, index >= 0 ? index : static_cast<int>(list.size()), std::string(name) + value);
+}
+
+}  // namespace korvint

@@ -1,0 +1,47 @@
+#pragma once
+// Text lists and the list files that hold them: a file is read whole into a list, changed in memory and
+// written back whole. Lines end with CR LF on disk; CR LF, a lone CR and a lone LF all end a line when
+// reading. Entries are lines "name=value" found by their name text, "=" included.
+#include <string>
+#include <string_view>
+
+#include "korvint/text_list.h"
+
+namespace korvint {
+
+// Tries at opening a file that another program holds, with a random pause of 0 to 9 ms between two.
+constexpr int file_open_attempts = 300;
+
+TextList split_lines(std::string_view text);
+std::string join_lines(const TextList& list);
+
+// Clears the list and fills it from the file; false when the file is absent or could not be opened.
+bool load_list(TextList& list, const std::string& path);
+// Replaces the file by the list; false when it could not be written, and then the old file stays.
+bool save_list(const TextList& list, const std::string& path);
+// Loads the file, or its backup copy (path + "~") when the file is missing, empty, or its first line is
+// empty or begins with a blank.
+bool load_list_or_backup(TextList& list, const std::string& path);
+// Saves the file, then its backup copy; the result is that of the first save.
+bool save_list_and_backup(const TextList& list, const std::string& path);
+
+std::string read_file_line(const std::string& path, int index);
+void write_file_line(const std::string& path, int index, const std::string& text);
+void append_file_line(const std::string& path, const std::string& text);
+
+std::string get_line(const TextList& list, int index);
+// Appends empty lines until line `index` exists, then replaces it; a negative index does nothing.
+void set_line(TextList& list, int index, const std::string& text);
+// Pads with empty lines up to `index`, then inserts there; a negative index does nothing.
+void insert_line(TextList& list, int index, const std::string& text);
+void delete_line(TextList& list, int index);
+
+// The last line that holds the name text anywhere, or -1.
+int find_entry(const TextList& list, std::string_view name);
+// What follows the name text in that line, untrimmed; the default when no line holds it.
+std::string read_entry(const TextList& list, std::string_view name, const std::string& default_value);
+std::string read_entry_line(const TextList& list, std::string_view name, const std::string& default_value);
+// Replaces the whole line that holds the name text by name + value, or appends that line.
+void write_entry(TextList& list, std::string_view name, const std::string& value);
+
+}  // namespace korvint

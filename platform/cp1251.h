@@ -1,0 +1,30 @@
+#pragma once
+// Conversion between the Windows-1251 bytes that the program works on and the UTF-8 of the system.
+// Texts cross this border only at the file system, at the widgets and in tests.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Windows-1251 bytes to UTF-8. Bytes without a character in the code page (0x98) become U+FFFD.
+std::string to_utf8(std::string_view cp1251_text);
+
+// UTF-8 to Windows-1251; nothing when a character has no place in the code page or the input is not UTF-8.
+std::optional<std::string> from_utf8(std::string_view utf8_text);
+
+// A text of the program's own written in UTF-8 in the source, as Windows-1251 bytes.
+// Only for texts known to fit the code page: anything else is a programming error and aborts.
+std::string cp1251(std::string_view utf8_text);
+
+}  // namespace platform
+
+namespace platform {
+
+// Case mapping of the code page, byte by byte: A-Z, А-Я and Ё against a-z, а-я and ё; other bytes stay.
+std::string lower_cp1251(std::string_view text);
+std::string upper_cp1251(std::string_view text);
+char lower_cp1251(char c);
+char upper_cp1251(char c);
+
+}  // namespace platform

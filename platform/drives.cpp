@@ -1,0 +1,266 @@
+#include "platform/drives.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <unistd.h>
+
+#include "platform/cp1251.h"
+#include "platform/program_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace platform {
+namespace {
+
+std::vector<std::string> split(std::string_view text, char separator) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find(separator, start);
+        parts.emplace_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+        if (end == std::string_view::npos) return parts;
+        start = end + 1;
+    }
+}
+
+char drive_letter_of(std::string_view text) {
+    if (text.size() != 1) return 0;
+    const char letter = upper_cp1251(text[0]);
+    return letter >= 'A' && letter <= 'Z' ? letter : 0;
+}
+
+std::optional<DriveType> drive_type_named(std::string_view name) {
+    if (name.empty() || name == "fixed") return DriveType::fixed;
+    if (name == "removable") return DriveType::removable;
+    if (name == "cdrom") return DriveType::cdrom;
+    return std::nullopt;
+}
+
+// Mount tables and udev links escape blanks and other bytes: "\040" (octal) and "\x20" (hexadecimal).
+std::string unescape(std::string_view text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool escape = text[i] == '\\' && i + 4 <= text.size();
+        if (escape && text[i + 1] == 'x') {
+            out += static_cast<char>(std::strtol(std::string(text.substr(i + 2, 2)).c_str(), nullptr, 16));
+            i += 3;
+        } else if (escape) {
+            out += static_cast<char>(std::strtol(std::string(text.substr(i + 1, 3)).c_str(), nullptr, 8));
+            i += 3;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::string first_line_of(const fs::path& file) {
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+DriveType type_of_device(const std::string& device, const std::string& file_system) {
+    const std::string name = fs::path(device).filename().string();
+    if (file_system == "iso9660" || file_system == "udf" || name.rfind("sr", 0) == 0) return DriveType::cdrom;
+    std::error_code error;
+    const fs::path block = fs::canonical(fs::path("/sys/class/block") / name, error);
+    if (error) return DriveType::fixed;
+    // A partition carries no flag of its own; its disk (the parent folder) does.
+    for (const fs::path& folder : {block, block.parent_path()}) {
+        if (first_line_of(folder / "removable") == "1") return DriveType::removable;
+    }
+    return DriveType::fixed;
+}
+
+std::string label_of_device(const std::string& device) {
+    std::error_code error;
+    const fs::path real_device = fs::canonical(device, error);
+    if (error) return {};
+    for (const auto& link : fs::directory_iterator("/dev/disk/by-label", error)) {
+        std::error_code link_error;
+        if (fs::canonical(link.path(), link_error) == real_device) {
+            return from_utf8(unescape(link.path().filename().string())).value_or("");
+        }
+    }
+    return {};
+}
+
+bool is_media_mount_point(const std::string& mount_point) {
+    for (const char* prefix : {"/media/", "/run/media/", "/mnt/"}) {
+        if (mount_point.rfind(prefix, 0) == 0 && mount_point.size() > std::string_view(prefix).size()) return true;
+    }
+    return false;
+}
+
+struct Mount {
+    std::string device;
+    std::string mount_point;
+    std::string file_system;
+};
+
+std::vector<Mount> media_mounts() {
+    std::vector<Mount> mounts;
+    std::ifstream table("/proc/self/mounts");
+    std::string line;
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        Mount mount;
+        fields >> mount.device >> mount.mount_point >> mount.file_system;
+        mount.mount_point = unescape(mount.mount_point);
+        if (is_media_mount_point(mount.mount_point)) mounts.push_back(mount);
+    }
+    std::sort(mounts.begin(), mounts.end(),
+              [](const Mount& a, const Mount& b) { return a.mount_point < b.mount_point; });
+    return mounts;
+}
+
+// Reports whether the system's mount table changed since the last call; the kernel marks a change on an
+// open mount table as a priority event.
+bool mounts_changed() {
+    static const int descriptor = ::open("/proc/self/mounts", O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return false;
+    pollfd watch{descriptor, POLLPRI, 0};
+    return ::poll(&watch, 1, 0) > 0 && (watch.revents & (POLLPRI | POLLERR));
+}
+
+// The folder (or file) of a given name in a native folder: the exact name when it exists, else the first
+// entry whose name matches without letter case.
+std::optional<fs::path> entry_named(const fs::path& folder, std::string_view name) {
+    const fs::path exact = folder / to_utf8(name);
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(exact, error))) return exact;
+    const std::string wanted = lower_cp1251(name);
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const auto entry_name = from_utf8(entry.path().filename().string());
+        if (entry_name && lower_cp1251(*entry_name) == wanted) return entry.path();
+    }
+    return std::nullopt;
+}
+
+bool holds(const fs::path& root, const fs::path& native) {
+    auto r = root.begin();
+    auto n = native.begin();
+    for (; r != root.end(); ++r, ++n) {
+        if (r->empty()) continue;  // the empty last element of a root that ends with a separator
+        if (n == native.end() || *r != *n) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+DriveTable::DriveTable(std::vector<Drive> drives) : drives_(std::move(drives)) {}
+
+DriveTable DriveTable::from_description(std::string_view description) {
+    std::vector<Drive> drives;
+    for (const std::string& entry : split(description, ';')) {
+        const size_t equals = entry.find('=');
+        if (equals == std::string::npos) continue;
+        const std::vector<std::string> fields = split(std::string_view(entry).substr(equals + 1), ':');
+        const char letter = drive_letter_of(std::string_view(entry).substr(0, equals));
+        const auto type = drive_type_named(fields.size() > 1 ? fields[1] : "");
+        if (!letter || fields[0].empty() || !type) continue;
+        const std::string label = fields.size() > 2 ? from_utf8(fields[2]).value_or("") : "";
+        drives.push_back({letter, fs::path(fields[0]), *type, label});
+    }
+    return DriveTable(std::move(drives));
+}
+
+DriveTable DriveTable::from_system(const fs::path& program_folder) {
+    std::vector<Drive> drives{{'C', program_folder / "drive_c", DriveType::fixed, {}}};
+    char letter = 'D';
+    for (const Mount& mount : media_mounts()) {
+        if (letter > 'Y') break;
+        drives.push_back({letter++, mount.mount_point, type_of_device(mount.device, mount.file_system),
+                          label_of_device(mount.device)});
+    }
+    drives.push_back({'Z', "/", DriveType::fixed, {}});
+    return DriveTable(std::move(drives));
+}
+
+const Drive* DriveTable::find(char letter) const {
+    letter = upper_cp1251(letter);
+    for (const Drive& drive : drives_) {
+        if (drive.letter == letter) return &drive;
+    }
+    return nullptr;
+}
+
+std::optional<fs::path> DriveTable::native_path(std::string_view drive_path) const {
+    if (drive_path.size() < 2 || drive_path[1] != ':') return std::nullopt;
+    const Drive* drive = find(drive_path[0]);
+    if (!drive) return std::nullopt;
+    fs::path path = drive->root;
+    bool found = true;
+    std::string name;
+    const auto add = [&](const std::string& part) {
+        if (part.empty() || part == ".") return;
+        if (part == "..") {
+            if (path != drive->root) path = path.parent_path();
+            return;
+        }
+        const auto entry = found ? entry_named(path, part) : std::nullopt;
+        found = entry.has_value();
+        path = entry ? *entry : path / to_utf8(part);
+    };
+    for (char c : drive_path.substr(2)) {
+        if (c == '\\' || c == '/') {
+            add(name);
+            name.clear();
+        } else {
+            name += c;
+        }
+    }
+    add(name);
+    return path;
+}
+
+std::optional<std::string> DriveTable::drive_path(const fs::path& native) const {
+    const fs::path normal = fs::absolute(native).lexically_normal();
+    const Drive* best = nullptr;
+    for (const Drive& drive : drives_) {
+        const bool longer = !best || drive.root.lexically_normal().string().size() >
+                                         best->root.lexically_normal().string().size();
+        if (holds(drive.root.lexically_normal(), normal) && longer) best = &drive;
+    }
+    if (!best) return std::nullopt;
+    std::string result{best->letter, ':', '\\'};
+    const fs::path relative = normal.lexically_relative(best->root.lexically_normal());
+    bool first = true;
+    for (const fs::path& part : relative) {
+        if (part.empty() || part == ".") continue;
+        const auto name = from_utf8(part.string());
+        if (!name) return std::nullopt;
+        result += (first ? "" : "\\") + *name;
+        first = false;
+    }
+    return result;
+}
+
+const DriveTable& drive_table() {
+    static DriveTable table;
+    static std::string built_for_description;
+    static fs::path built_for_program;
+    static bool built = false;
+    const char* variable = std::getenv("MELODRONIK_DRIVES");
+    const std::string description = variable ? variable : "";
+    const fs::path program = executable_path().parent_path();
+    const bool stale = mounts_changed();  // always asked, so that a change is not reported twice
+    if (!built || stale || description != built_for_description || program != built_for_program) {
+        table = variable ? DriveTable::from_description(description) : DriveTable::from_system(program);
+        built_for_description = description;
+        built_for_program = program;
+        built = true;
+    }
+    return table;
+}
+
+}  // namespace platform

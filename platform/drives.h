@@ -1,0 +1,55 @@
+#pragma once
+// Drive letters. Inside the program every path has the Windows form "X:\folder\file", as the stored lists
+// do; this table maps each letter to a native folder:
+//   C: the folder "drive_c" in the program folder (the program's own system folder),
+//   D: to Y: the mounted volumes under /media, /run/media and /mnt, in mount-point order,
+//   Z: the root of the file system.
+// The environment variable MELODRONIK_DRIVES replaces the whole table, for example
+//   C=/some/dir;D=/media/stick:removable;E=/mnt/cd:cdrom:LABEL
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class DriveType { removable = 2, fixed = 3, cdrom = 5 };
+
+struct Drive {
+    char letter = 'C';
+    std::filesystem::path root;
+    DriveType type = DriveType::fixed;
+    std::string label;  // Windows-1251
+};
+
+class DriveTable {
+public:
+    explicit DriveTable(std::vector<Drive> drives = {});
+
+    // The table described by a MELODRONIK_DRIVES text; entries that cannot be read are left out.
+    static DriveTable from_description(std::string_view description);
+    // The table of this system: C in the program folder, mounted volumes, Z as the root.
+    static DriveTable from_system(const std::filesystem::path& program_folder);
+
+    const std::vector<Drive>& drives() const { return drives_; }
+    const Drive* find(char letter) const;
+
+    // The native path of "X:\a\b". Each folder and the file are first taken as written and, when no such
+    // entry exists, matched without letter case, as the original system does. Nothing when the drive is
+    // not in the table or the text is no drive path.
+    std::optional<std::filesystem::path> native_path(std::string_view drive_path) const;
+
+    // The drive path of a native path, through the drive with the longest root that holds it; nothing
+    // when no drive holds it or a name does not fit Windows-1251.
+    std::optional<std::string> drive_path(const std::filesystem::path& native) const;
+
+private:
+    std::vector<Drive> drives_;
+};
+
+// The table in force: from MELODRONIK_DRIVES when set, else from the system. It is built anew when the
+// variable, the program folder or the system's mounts changed since the last call.
+const DriveTable& drive_table();
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+// Song records, the lines of a song list: three flags, the path, ":>", the size, "|", the duration in ms.
+//   +-3?:\Music\Rock\song.mp3:>4356789|215000
+// Flag 1 "+" may be played, flag 2 "+" was found on disk, flag 3 "+" not rated or "1" to "6". Short forms
+// (path ":>" size, or a bare path) read as flags "+", size 0 and duration 0 where a part is absent.
+#include <cstdint>
+#include <string>
+
+#include "korvint/text_list.h"
+
+namespace songlists {
+
+struct SongFields {
+    std::string flag1;
+    std::string flag2;
+    std::string flag3;
+    std::string path;
+    std::int64_t size = 0;
+    std::int64_t duration = 0;
+};
+
+// The n-th flag (1 to 3); "+" when the record has fewer flags.
+std::string song_flag(const std::string& record, int n);
+// The path from the drive letter up to ":>"; a bare path is returned as it is.
+std::string song_path(const std::string& record);
+std::int64_t song_size(const std::string& record);
+std::int64_t song_duration(const std::string& record);
+SongFields split_song(const std::string& record);
+
+// The full written form of a record.
+std::string format_song(const SongFields& fields);
+
+// Rewrites the record in full form with flag n replaced by the text; another n only rewrites it.
+void set_song_flag(std::string& record, int n, const std::string& flag);
+void set_song_duration(std::string& record, std::int64_t duration);
+
+// Index of the first record with the same path as the given record or path, letter case ignored; -1.
+int find_song(const korvint::TextList& list, const std::string& record_or_path);
+
+}  // namespace songlists

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "korvint/conversions.h"
+#include "platform/locale_seam.h"
+#include "tests/support/recording_dialogs.h"
+
+using namespace korvint;
+using testing_support::RecordingDialogs;
+
+namespace {
+
+// Runs a check once with "," and once with "." as the system's decimal separator.
+template <typename Check>
+void with_each_separator(Check check) {
+    for (char separator : {',', '.'}) {
+        platform::set_decimal_separator(separator);
+        check(separator);
+    }
+    platform::set_decimal_separator(0);
+}
+
+}  // namespace
+
+TEST(Conversions, SafeIntReadsWhatIsLeftOfTheDigits) {
+    RecordingDialogs dialogs;
+    const struct {
+        std::string text;
+        std::int64_t value;
+    } cases[] = {
+        {"", 0},          {"   ", 0},     {"-", 0},       {"abc", 0},           {"1-2", 12},
+        {"--5", -5},      {"12 345", 12345}, {"-42", -42}, {"4356789|", 4356789}, {"x9y8", 98},
+        {"9223372036854775807", 9223372036854775807}, {"-9223372036854775808", INT64_MIN},
+    };
+    for (const auto& c : cases) EXPECT_EQ(safe_int(c.text), c.value) << c.text;
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST(Conversions, SafeIntOfTooManyDigitsShowsTheMessageAndGivesZero) {
+    RecordingDialogs dialogs;
+    EXPECT_EQ(safe_int("1234567890123456789012345"), 0);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].style, MessageStyle::error);
+    EXPECT_NE(dialogs.messages[0].text.find("'1234567890123456789012345' is not a valid integer value."),
+              std::string::npos);
+    EXPECT_EQ(safe_int("9223372036854775808"), 0);
+    EXPECT_EQ(dialogs.messages.size(), 2u);
+}
+
+TEST(Conversions, CleanNumberTextKeepsOneSeparatorInside) {
+    with_each_separator([](char s) {
+        const std::string sep(1, s);
+        const struct {
+            std::string text, cleaned;
+        } cases[] = {
+            {"1" + sep + "5", "1" + sep + "5"},
+            {sep + "5", "5"},
+            {"-" + sep + "5", "-5"},
+            {"5" + sep, "5"},
+            {"1" + sep + "2" + sep + "3", "1" + sep + "23"},
+            {"a-1-2", "-12"},
+            {sep, "0"},
+            {"", "0"},
+        };
+        for (const auto& c : cases) EXPECT_EQ(clean_number_text(c.text, "0123456789-.,"), c.cleaned) << c.text;
+    });
+}
+
+TEST(Conversions, SafeFloatReadsCommaAndPointOnEitherSystem) {
+    RecordingDialogs dialogs;
+    with_each_separator([](char separator) {
+        const struct {
+            std::string text;
+            double value;
+        } cases[] = {
+            {"1.5", 1.5}, {"1,5", 1.5},     {",5", 5},      {"1.5,7", 1.57}, {"2,5e2", 250},
+            {"2.5E-1", 0.25}, {"e5", 5},    {" -3 ", -3},  {"", 0},         {"46371,5", 46371.5},
+            {"abc", 0},   {"1e-400", 0},
+        };
+        for (const auto& c : cases) EXPECT_DOUBLE_EQ(safe_float(c.text), c.value) << c.text << " with " << separator;
+    });
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST(Conversions, SafeFloatFailuresShowTheRealNumberMessage) {
+    RecordingDialogs dialogs;
+    platform::set_decimal_separator(',');
+    EXPECT_EQ(safe_float("1e999"), 0);
+    platform::set_decimal_separator('/');  // a system whose separator is neither comma nor point
+    EXPECT_EQ(safe_float("1.5"), 0);
+    EXPECT_DOUBLE_EQ(safe_float("15"), 15);
+    platform::set_decimal_separator(0);
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_NE(dialogs.messages[1].text.find("'1.5' is not a valid floating point value."), std::string::npos);
+    EXPECT_NE(dialogs.messages[1].text.find(": '/'."), std::string::npos);
+}
+
+TEST(Conversions, PercentTextHasTheAskedLength) {
+    with_each_separator([](char s) {
+        const std::string sep(1, s);
+        EXPECT_EQ(percent_text(12.3456, 5), "12" + sep + "35%");
+        EXPECT_EQ(percent_text(5.5, 5), "5" + sep + "500%");
+        EXPECT_EQ(percent_text(100, 5), "100" + sep + "0%");
+        EXPECT_EQ(percent_text(12345, 3), "12345%") << "a length below the integer part's leaves no decimals";
+        EXPECT_EQ(percent_text(-2.25, 5), "-2" + sep + "25%");
+        EXPECT_EQ(percent_of(5, 1, 3), "33" + sep + "33%");
+        EXPECT_EQ(percent_of(5, 7, 0), "0" + sep + "000%");
+    });
+}
+
+TEST(Conversions, SmallNumericHelpers) {
+    EXPECT_DOUBLE_EQ(proportion(50, 200, 180000), 45000);
+    EXPECT_DOUBLE_EQ(proportion(50, 0, 180000), 0);
+    EXPECT_EQ(max_of({3, -1, 7}), 7);
+    EXPECT_EQ(min_of({3, -1, 7}), -1);
+    EXPECT_DOUBLE_EQ(min_of_reals({2.5, 0.5}), 0.5);
+    EXPECT_EQ(count_words_of_text("2 2", "a", "b", "c"), "22 b");
+}

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/cp1251.h"
+#include "platform/drives.h"
+#include "platform/program_folder.h"
+#include "tests/support/program_folder_fixture.h"
+
+namespace fs = std::filesystem;
+using namespace platform;
+using testing_support::ProgramFolder;
+
+TEST(Drives, DescriptionGivesLettersRootsTypesAndLabels) {
+    const auto table = DriveTable::from_description(
+        "C=/opt/m/drive_c;d=/media/stick:removable;E=/mnt/cd:cdrom:ДИСК;F=/x:floppy;bad;G=");
+    ASSERT_EQ(table.drives().size(), 3u);
+    EXPECT_EQ(table.find('c')->root, "/opt/m/drive_c");
+    EXPECT_EQ(table.find('D')->type, DriveType::removable);
+    EXPECT_EQ(table.find('E')->type, DriveType::cdrom);
+    EXPECT_EQ(table.find('E')->label, cp1251("ДИСК"));
+    EXPECT_EQ(table.find('C')->type, DriveType::fixed);
+    EXPECT_EQ(table.find('F'), nullptr);  // an unknown type leaves the drive out
+}
+
+TEST(Drives, NativePathMatchesFoldersWithoutLetterCaseWhenNoExactOneExists) {
+    ProgramFolder folder;
+    folder.make_native_folder("Музыка/Rock");
+    folder.make_native_folder("музыка");
+    const auto table = DriveTable::from_description("M=" + folder.native().string());
+    EXPECT_EQ(table.native_path(cp1251("M:\\Музыка\\Rock\\a.mp3")), folder.native() / "Музыка/Rock/a.mp3");
+    EXPECT_EQ(table.native_path(cp1251("M:\\музыка\\x")), folder.native() / "музыка/x");  // exact first
+    EXPECT_EQ(table.native_path(cp1251("m:\\Музыка\\ROCK\\..\\rock\\A.MP3")), folder.native() / "Музыка/Rock/A.MP3");
+    EXPECT_EQ(table.native_path(cp1251("M:\\..\\..\\музыка")), folder.native() / "музыка");
+    EXPECT_EQ(table.native_path(cp1251("M:\\Нет\\Rock")), folder.native() / "Нет/Rock");
+    EXPECT_EQ(table.native_path("Q:\\a"), std::nullopt);
+    EXPECT_EQ(table.native_path("relative\\a"), std::nullopt);
+}
+
+TEST(Drives, DrivePathTakesTheLongestRoot) {
+    const auto table = DriveTable::from_description("C=/opt/m/drive_c;D=/media/stick;Z=/");
+    EXPECT_EQ(table.drive_path("/opt/m/drive_c/WINDOWS/Media/town.mid"), "C:\\WINDOWS\\Media\\town.mid");
+    EXPECT_EQ(table.drive_path("/opt/m/program"), "Z:\\opt\\m\\program");
+    EXPECT_EQ(table.drive_path("/media/stick"), "D:\\");
+    EXPECT_EQ(table.drive_path("/media/sticky/a"), "Z:\\media\\sticky\\a");
+    EXPECT_EQ(table.drive_path("/media/stick/Песни/a.mp3"), cp1251("D:\\Песни\\a.mp3"));
+    EXPECT_EQ(table.drive_path("/media/stick/日本.mp3"), std::nullopt);
+    EXPECT_EQ(DriveTable::from_description("C=/opt").drive_path("/usr"), std::nullopt);
+}
+
+TEST(Drives, SystemTableHasTheProgramDriveAndTheRoot) {
+    const auto table = DriveTable::from_system("/opt/melodronik");
+    EXPECT_EQ(table.find('C')->root, "/opt/melodronik/drive_c");
+    EXPECT_EQ(table.find('Z')->root, "/");
+    for (const Drive& drive : table.drives()) {
+        EXPECT_TRUE(drive.letter == 'C' || drive.letter == 'Z' || (drive.letter >= 'D' && drive.letter <= 'Y'));
+    }
+}
+
+TEST(Drives, TableInForceFollowsTheVariableAndTheProgramFolder) {
+    ProgramFolder folder("E=/mnt/cd:cdrom");
+    EXPECT_EQ(drive_table().find('C')->root, folder.native() / "drive_c");
+    EXPECT_EQ(drive_table().find('E')->type, DriveType::cdrom);
+    setenv("MELODRONIK_DRIVES", "C=/elsewhere", 1);
+    EXPECT_EQ(drive_table().find('E'), nullptr);
+    unsetenv("MELODRONIK_DRIVES");
+    EXPECT_EQ(drive_table().find('C')->root, folder.native() / "drive_c");
+    EXPECT_NE(drive_table().find('Z'), nullptr);
+}

@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/power.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Supply {
+    const char* name;
+    const char* type;
+    const char* online;  // nullptr: no online file
+};
+
+bool on_battery_with(std::initializer_list<Supply> supplies) {
+    const fs::path root = fs::temp_directory_path() / "melodronik-power-test";
+    fs::remove_all(root);
+    for (const Supply& supply : supplies) {
+        fs::create_directories(root / supply.name);
+        std::ofstream(root / supply.name / "type") << supply.type << "\n";
+        if (supply.online) std::ofstream(root / supply.name / "online") << supply.online << "\n";
+    }
+    const bool result = platform::on_battery_power(root);
+    fs::remove_all(root);
+    return result;
+}
+
+}  // namespace
+
+TEST(Power, OnlyAnOfflineMainsSupplyMeansBattery) {
+    EXPECT_TRUE(on_battery_with({{"AC", "Mains", "0"}, {"BAT0", "Battery", nullptr}}));
+    EXPECT_FALSE(on_battery_with({{"AC", "Mains", "1"}, {"BAT0", "Battery", nullptr}}));
+    EXPECT_FALSE(on_battery_with({{"BAT0", "Battery", nullptr}}));  // no mains supply listed
+    EXPECT_FALSE(on_battery_with({}));
+    EXPECT_FALSE(on_battery_with({{"AC", "Mains", nullptr}}));      // state unreadable
+    EXPECT_FALSE(on_battery_with({{"AC", "Mains", "0"}, {"USB", "Mains", "1"}}));
+    EXPECT_FALSE(platform::on_battery_power("/nonexistent/power_supply"));
+}

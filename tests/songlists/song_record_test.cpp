@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "songlists/song_record.h"
+#include "tests/support/program_folder_fixture.h"
+#include "tests/support/recording_dialogs.h"
+
+using namespace songlists;
+using testing_support::cp1251;
+
+TEST(SongRecord, FieldsOfEveryForm) {
+    const struct {
+        std::string record;
+        SongFields fields;
+    } cases[] = {
+        {"+-3?:\\Music\\Rock\\song.mp3:>4356789|215000", {"+", "-", "3", "?:\\Music\\Rock\\song.mp3", 4356789, 215000}},
+        {"?:\\WINDOWS\\Media\\town.mid", {"+", "+", "+", "?:\\WINDOWS\\Media\\town.mid", 0, 0}},
+        {"?:\\a.mp3:>1234", {"+", "+", "+", "?:\\a.mp3", 1234, 0}},
+        {"-+5D:\\Music\\b.wav:>100|2500", {"-", "+", "5", "D:\\Music\\b.wav", 100, 2500}},
+        {"+D:\\x.mp3:>1|2", {"+", "+", "+", "D:\\x.mp3", 1, 2}},
+        {"++++x?:\\a.mp3:>1|2|3", {"+", "+", "+", "?:\\a.mp3", 1, 2}},
+        {"+++?:\\a.mp3:>12 345|", {"+", "+", "+", "?:\\a.mp3", 12345, 0}},
+        {"+++?:\\a.mp3:>|77", {"+", "+", "+", "?:\\a.mp3", 0, 77}},
+        {"ab:>5|6", {"a", "b", ":", "ab", 5, 6}},  // no ":\": the first characters are flags
+        {"", {"+", "+", "+", "", 0, 0}},
+    };
+    for (const auto& c : cases) {
+        const SongFields f = split_song(c.record);
+        EXPECT_EQ(f.flag1, c.fields.flag1) << c.record;
+        EXPECT_EQ(f.flag2, c.fields.flag2) << c.record;
+        EXPECT_EQ(f.flag3, c.fields.flag3) << c.record;
+        EXPECT_EQ(f.path, c.fields.path) << c.record;
+        EXPECT_EQ(f.size, c.fields.size) << c.record;
+        EXPECT_EQ(f.duration, c.fields.duration) << c.record;
+    }
+}
+
+TEST(SongRecord, SettersRewriteTheFullForm) {
+    std::string record = "?:\\WINDOWS\\Media\\town.mid";
+    set_song_flag(record, 1, "-");
+    EXPECT_EQ(record, "-++?:\\WINDOWS\\Media\\town.mid:>0|0");
+    set_song_flag(record, 3, "6");
+    set_song_flag(record, 2, "-");
+    EXPECT_EQ(record, "--6?:\\WINDOWS\\Media\\town.mid:>0|0");
+    set_song_flag(record, 4, "x");
+    EXPECT_EQ(record, "--6?:\\WINDOWS\\Media\\town.mid:>0|0");
+    set_song_duration(record, 215000);
+    EXPECT_EQ(record, "--6?:\\WINDOWS\\Media\\town.mid:>0|215000");
+
+    std::string big = "?:\\big.wav:>5000000000";
+    set_song_duration(big, 9000000000);
+    EXPECT_EQ(big, "+++?:\\big.wav:>5000000000|9000000000");
+}
+
+TEST(SongRecord, TooLongNumberReadsAsZeroAfterTheMessage) {
+    testing_support::RecordingDialogs dialogs;
+    EXPECT_EQ(song_size("?:\\a.mp3:>99999999999999999999999|5"), 0);
+    EXPECT_EQ(song_duration("?:\\a.mp3:>99999999999999999999999|5"), 5);
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+}
+
+TEST(SongRecord, SameSongMeansSamePathWithoutLetterCase) {
+    const korvint::TextList list{"+++?:\\a.mp3:>1|2", cp1251("-++?:\\Музыка\\Песня.MP3:>1|2"), "C:\\a.mp3"};
+    EXPECT_EQ(find_song(list, cp1251("?:\\музыка\\песня.mp3")), 1);
+    EXPECT_EQ(find_song(list, cp1251("+-1?:\\МУЗЫКА\\ПЕСНЯ.mp3:>9|9")), 1);
+    EXPECT_EQ(find_song(list, "c:\\A.MP3"), 2);
+    EXPECT_EQ(find_song(list, "D:\\a.mp3"), -1);
+    EXPECT_EQ(find_song({}, "?:\\a.mp3"), -1);
+}

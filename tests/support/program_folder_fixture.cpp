@@ -1,0 +1,58 @@
+#include "tests/support/program_folder_fixture.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "korvint/paths.h"
+#include "platform/program_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace testing_support {
+
+ProgramFolder::ProgramFolder(const std::string& extra_drives) {
+    std::string pattern = (fs::temp_directory_path() / "melodronik-test-XXXXXX").string();
+    folder_ = fs::path(mkdtemp(pattern.data()));
+    fs::create_directories(folder_ / "drive_c");
+    platform::set_executable_path(folder_ / "melodronik");
+    std::string drives = "C=" + (folder_ / "drive_c").string() + ";Z=/";
+    set_drives(extra_drives.empty() ? drives : drives + ";" + extra_drives);
+}
+
+void ProgramFolder::set_drives(const std::string& description) const {
+    setenv("MELODRONIK_DRIVES", description.c_str(), 1);
+}
+
+ProgramFolder::~ProgramFolder() {
+    std::error_code error;
+    fs::remove_all(folder_, error);
+    platform::set_executable_path({});
+    unsetenv("MELODRONIK_DRIVES");
+}
+
+std::string ProgramFolder::drive_path() const { return korvint::exe_folder(); }
+
+std::string ProgramFolder::file(const std::string& utf8_name) const {
+    return drive_path() + "\\" + cp1251(utf8_name);
+}
+
+fs::path ProgramFolder::make_native_folder(const std::string& utf8_relative) const {
+    const fs::path folder = folder_ / utf8_relative;
+    fs::create_directories(folder);
+    return folder;
+}
+
+void write_bytes(const fs::path& file, const std::string& bytes) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::string read_bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+}  // namespace testing_support

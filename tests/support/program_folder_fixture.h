@@ -1,0 +1,39 @@
+#pragma once
+// A temporary program folder for one test: the executable seems to lie in it, and the drive table is the
+// one the test describes (C: its "drive_c" and Z: the root unless told otherwise).
+#include <filesystem>
+#include <string>
+
+#include "platform/cp1251.h"
+
+namespace testing_support {
+
+using platform::cp1251;
+
+class ProgramFolder {
+public:
+    // `extra_drives` is added to the MELODRONIK_DRIVES description, e.g. "E=/tmp/x:cdrom".
+    explicit ProgramFolder(const std::string& extra_drives = "");
+    ~ProgramFolder();
+    ProgramFolder(const ProgramFolder&) = delete;
+    ProgramFolder& operator=(const ProgramFolder&) = delete;
+
+    const std::filesystem::path& native() const { return folder_; }
+    // The drive path of the folder, Windows-1251.
+    std::string drive_path() const;
+    // The drive path of a file in the folder; the name is UTF-8.
+    std::string file(const std::string& utf8_name) const;
+    // Replaces the whole drive table by a MELODRONIK_DRIVES description.
+    void set_drives(const std::string& description) const;
+    // Creates a native subfolder (UTF-8 path relative to the folder) and returns it.
+    std::filesystem::path make_native_folder(const std::string& utf8_relative) const;
+
+private:
+    std::filesystem::path folder_;
+};
+
+// Writes bytes to a native file, creating its folders.
+void write_bytes(const std::filesystem::path& file, const std::string& bytes);
+std::string read_bytes(const std::filesystem::path& file);
+
+}  // namespace testing_support

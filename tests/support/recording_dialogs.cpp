@@ -1,0 +1,20 @@
+#include "tests/support/recording_dialogs.h"
+
+namespace testing_support {
+
+RecordingDialogs::RecordingDialogs() { korvint::install_dialogs(this); }
+
+RecordingDialogs::~RecordingDialogs() { korvint::install_dialogs(nullptr); }
+
+int RecordingDialogs::message(const korvint::MessageRequest& request) {
+    messages.push_back(request);
+    if (while_showing) while_showing();
+    if (answers.empty()) return 1;
+    const int answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+void RecordingDialogs::error_list(const std::string&, const korvint::TextList& lines) { error_lists.push_back(lines); }
+
+}  // namespace testing_support

@@ -1,0 +1,25 @@
+#pragma once
+// A stand-in for the program's dialogs that records every request and answers from a script.
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "korvint/dialog_seam.h"
+
+namespace testing_support {
+
+class RecordingDialogs : public korvint::Dialogs {
+public:
+    RecordingDialogs();  // installs itself
+    ~RecordingDialogs() override;  // brings back the default dialogs
+
+    int message(const korvint::MessageRequest& request) override;
+    void error_list(const std::string& caption, const korvint::TextList& lines) override;
+
+    std::vector<korvint::MessageRequest> messages;
+    std::vector<korvint::TextList> error_lists;
+    std::deque<int> answers;                // answer 1 when the script is empty
+    std::function<void()> while_showing;    // runs inside each message, as a timer would under a modal box
+};
+
+}  // namespace testing_support
