@@ -96,6 +96,14 @@ double safe_float(const std::string& text) {
     return *value;
 }
 
+std::string float_text(double value) {
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15).ptr;
+    std::string result(text, end);
+    std::replace(result.begin(), result.end(), '.', platform::decimal_separator());
+    return result;
+}
+
 std::string count_words_of_text(const std::string& number_text, const std::string& one, const std::string& few,
                                 const std::string& many) {
     return count_words(one, few, safe_int(number_text), many);

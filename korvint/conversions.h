@@ -15,6 +15,10 @@ std::int64_t safe_int(const std::string& text);
 // Reads "1.5" and "1,5" alike whatever the system's decimal separator; "e" or "E" starts an exponent.
 double safe_float(const std::string& text);
 
+// A real number as the system writes it by default: up to 15 significant digits, the system's decimal
+// separator; `safe_float` reads it back.
+std::string float_text(double value);
+
 std::string count_words_of_text(const std::string& number_text, const std::string& one, const std::string& few,
                                 const std::string& many);
 

@@ -142,6 +142,12 @@ std::string locate_file(const std::string& stored) {
     return stored;
 }
 
+bool delete_file(const std::string& path) {
+    const auto file = present_file(path);
+    std::error_code error;
+    return file && fs::remove(*file, error);
+}
+
 bool make_folders(const std::string& path) {
     const auto make = [](const std::string& folder) {
         const auto native = native_path_of(folder);

@@ -49,6 +49,9 @@ std::int64_t file_size_of(const std::string& path);
 // lies under the program folder. The stored path unchanged when no drive holds the file.
 std::string locate_file(const std::string& stored);
 
+// Deletes the file that `file_present` finds for this path; true when it was deleted.
+bool delete_file(const std::string& path);
+
 // Creates every folder along the path; true when this call created the last one.
 bool make_folders(const std::string& path);
 

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/cp1251.h"
+#include "platform/system_files.h"
 #include "platform/program_folder.h"
 
 namespace fs = std::filesystem;
@@ -58,13 +59,6 @@ std::string unescape(std::string_view text) {
         }
     }
     return out;
-}
-
-std::string first_line_of(const fs::path& file) {
-    std::ifstream in(file);
-    std::string line;
-    std::getline(in, line);
-    return line;
 }
 
 DriveType type_of_device(const std::string& device, const std::string& file_system) {

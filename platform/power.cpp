@@ -1,25 +1,25 @@
 #include "platform/power.h"
 
-#include <fstream>
 #include <string>
 #include <system_error>
+
+#include "platform/system_files.h"
 
 namespace platform {
 namespace {
 
-std::string first_line_of(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::string line;
-    std::getline(in, line);
-    return line;
+std::filesystem::path& chosen_folder() {
+    static std::filesystem::path folder;
+    return folder;
 }
 
 }  // namespace
 
-bool on_battery_power(const std::filesystem::path& power_supply_folder) {
+bool on_battery_power() {
+    const std::filesystem::path folder = chosen_folder().empty() ? "/sys/class/power_supply" : chosen_folder();
     std::error_code error;
     bool any_offline = false;
-    for (const auto& supply : std::filesystem::directory_iterator(power_supply_folder, error)) {
+    for (const auto& supply : std::filesystem::directory_iterator(folder, error)) {
         if (first_line_of(supply.path() / "type") != "Mains") continue;
         const std::string online = first_line_of(supply.path() / "online");
         if (online == "1") return false;
@@ -27,5 +27,7 @@ bool on_battery_power(const std::filesystem::path& power_supply_folder) {
     }
     return any_offline;
 }
+
+void set_power_supply_folder(const std::filesystem::path& folder) { chosen_folder() = folder; }
 
 }  // namespace platform

@@ -4,8 +4,11 @@
 
 namespace platform {
 
-// True only when a mains supply is present and every mains supply reports itself offline.
-// No mains supply at all (a desktop without one listed) or an unreadable state counts as mains power.
-bool on_battery_power(const std::filesystem::path& power_supply_folder = "/sys/class/power_supply");
+// True only when a mains supply is listed and every mains supply reports itself offline. No mains supply
+// at all (a desktop that lists none) or an unreadable state counts as mains power.
+bool on_battery_power();
+
+// Where the power supplies are listed; tests point it at a folder of their own. Empty: the system's.
+void set_power_supply_folder(const std::filesystem::path& folder);
 
 }  // namespace platform

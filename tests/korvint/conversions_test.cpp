@@ -94,6 +94,15 @@ TEST(Conversions, SafeFloatFailuresShowTheRealNumberMessage) {
     EXPECT_NE(dialogs.messages[1].text.find(": '/'."), std::string::npos);
 }
 
+TEST(Conversions, FloatTextReadsBackToTheSameValue) {
+    with_each_separator([](char s) {
+        EXPECT_EQ(float_text(46371.5), "46371" + std::string(1, s) + "5");
+        for (double value : {46371.123456789, 0.25, -3.0, 1e-7, 12345678901234567.0}) {
+            EXPECT_NEAR(safe_float(float_text(value)), value, std::abs(value) * 1e-14) << float_text(value);
+        }
+    });
+}
+
 TEST(Conversions, PercentTextHasTheAskedLength) {
     with_each_separator([](char s) {
         const std::string sep(1, s);

@@ -132,3 +132,13 @@ TEST(Paths, CopyFileCopiesWholeFilesIntoNewFolders) {
     EXPECT_FALSE(fs::exists(folder.native() / "x.mp3"));
     EXPECT_FALSE(copy_file(folder.file("Песня.mp3"), "Q:\\x.mp3"));
 }
+
+TEST(Paths, DeleteFileFindsTheFileWithoutLetterCase) {
+    ProgramFolder folder;
+    write_bytes(folder.native() / "Песня.mp3", "x");
+    folder.make_native_folder("Папка");
+    EXPECT_TRUE(delete_file(folder.file("ПЕСНЯ.MP3")));
+    EXPECT_FALSE(fs::exists(folder.native() / "Песня.mp3"));
+    EXPECT_FALSE(delete_file(folder.file("Песня.mp3")));
+    EXPECT_FALSE(delete_file(folder.file("Папка"))) << "folders are not files";
+}

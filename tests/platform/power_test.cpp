@@ -23,7 +23,9 @@ bool on_battery_with(std::initializer_list<Supply> supplies) {
         std::ofstream(root / supply.name / "type") << supply.type << "\n";
         if (supply.online) std::ofstream(root / supply.name / "online") << supply.online << "\n";
     }
-    const bool result = platform::on_battery_power(root);
+    platform::set_power_supply_folder(root);
+    const bool result = platform::on_battery_power();
+    platform::set_power_supply_folder({});
     fs::remove_all(root);
     return result;
 }
@@ -37,5 +39,7 @@ TEST(Power, OnlyAnOfflineMainsSupplyMeansBattery) {
     EXPECT_FALSE(on_battery_with({}));
     EXPECT_FALSE(on_battery_with({{"AC", "Mains", nullptr}}));      // state unreadable
     EXPECT_FALSE(on_battery_with({{"AC", "Mains", "0"}, {"USB", "Mains", "1"}}));
-    EXPECT_FALSE(platform::on_battery_power("/nonexistent/power_supply"));
+    platform::set_power_supply_folder("/nonexistent/power_supply");
+    EXPECT_FALSE(platform::on_battery_power());
+    platform::set_power_supply_folder({});
 }
