@@ -1,6 +1,5 @@
 #include "korvint/date_time_text.h"
 
-#include <array>
 #include <cstdio>
 
 #include "platform/cp1251.h"
@@ -37,13 +36,15 @@ int second_of(DateTime moment) { return platform::from_date_time(moment).time().
 
 int iso_weekday(DateTime moment) { return platform::from_date_time(moment).date().dayOfWeek(); }
 
-std::string weekday_tag(DateTime moment) {
+const std::array<std::string, 7>& weekday_tags() {
     static const std::array<std::string, 7> tags{platform::cp1251("пн"), platform::cp1251("вт"),
                                                  platform::cp1251("ср"), platform::cp1251("чт"),
                                                  platform::cp1251("пт"), platform::cp1251("сб"),
                                                  platform::cp1251("вс")};
-    return tags[static_cast<size_t>(iso_weekday(moment) - 1)];
+    return tags;
 }
+
+std::string weekday_tag(DateTime moment) { return weekday_tags()[static_cast<size_t>(iso_weekday(moment) - 1)]; }
 
 std::string weekday_tag() { return weekday_tag(platform::now()); }
 

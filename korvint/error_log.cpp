@@ -5,6 +5,7 @@
 #include "korvint/dialog_seam.h"
 #include "korvint/message_box.h"
 #include "korvint/paths.h"
+#include "korvint/text_helpers.h"
 #include "korvint/text_store.h"
 #include "platform/clock.h"
 #include "platform/cp1251.h"
@@ -22,21 +23,6 @@ std::string& configured_log_path() {
 
 bool report_showing = false;
 
-// Fills the "%s" places of a template in order.
-std::string filled(const std::string& pattern, std::initializer_list<std::string> values) {
-    std::string result;
-    auto value = values.begin();
-    for (size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern.compare(i, 2, "%s") == 0 && value != values.end()) {
-            result += *value++;
-            ++i;
-        } else {
-            result += pattern[i];
-        }
-    }
-    return result;
-}
-
 void show_conversion_failure(const std::string& text) {
     static const std::string caption = cp1251("Ошибка");
     dialogs().message({MessageStyle::error, 0, caption, text, {"OK", "", ""}});
@@ -53,8 +39,7 @@ void set_error_log_path(const std::string& path) { configured_log_path() = path;
 
 void log_error(bool show_report) {
     TextList log;
-    if (file_present(error_log_path()) && !load_list(log, error_log_path())) {
-        // The log is there but cannot be read now: saving the empty list would wipe it.
+    if (!load_list_for_change(log, error_log_path())) {
         if (show_report) show_error_report();
         return;
     }
@@ -76,7 +61,7 @@ void show_error_report() {
             "В программе произошло %s.%sСообщите автору этой программы %s (или отправьте ему файл \"%s\")."
             "%sКнопка \"Ошибки\" - посмотреть какие ошибки допустила программа.");
         const std::string text =
-            filled(pattern, {count_words(cp1251("ошибка"), cp1251("ошибки"), static_cast<std::int64_t>(log.size()),
+            fill_template(pattern, {count_words(cp1251("ошибка"), cp1251("ошибки"), static_cast<std::int64_t>(log.size()),
                                          cp1251("ошибок")),
                              "\r", author_name_dative(), error_log_path(), "\r\r"});
         const int choice = sound_message_box(application_title() + cp1251(": сообщение"), text, "OK",
@@ -106,7 +91,7 @@ void show_integer_conversion_failure(const std::string& cleaned_text) {
         "операционная система работает не по-русски. Попробуйте установить операционную систему, которая понимает "
         "русский язык.%s- Ваш процессор перегрелся. Попробуйте на некоторое время выключить компьютер для "
         "охлаждения.%sС уважением, %s");
-    show_conversion_failure(filled(pattern, {application_title(), "\r\n", cleaned_text, "\r\n\r\n", "\r\n",
+    show_conversion_failure(fill_template(pattern, {application_title(), "\r\n", cleaned_text, "\r\n\r\n", "\r\n",
                                              cleaned_text, "\r\n\r\n", "\r\n", "\r\n", "\r\n", "\r\n\r\n",
                                              author_name_nominative()}));
 }
@@ -119,7 +104,7 @@ void show_real_conversion_failure(const std::string& cleaned_text) {
         "операционная система работает не по-русски. Попробуйте установить операционную систему, которая понимает "
         "русский язык.%s- Ваш процессор перегрелся. Попробуйте на некоторое время выключить компьютер для "
         "охлаждения.%sС уважением, %s");
-    show_conversion_failure(filled(pattern, {application_title(), "\r\n", cleaned_text, "\r\n\r\n", "\r\n",
+    show_conversion_failure(fill_template(pattern, {application_title(), "\r\n", cleaned_text, "\r\n\r\n", "\r\n",
                                              cleaned_text, "\r\n\r\n", "\r\n",
                                              std::string(1, platform::decimal_separator()), "\r\n", "\r\n",
                                              "\r\n\r\n", author_name_nominative()}));

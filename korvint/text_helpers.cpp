@@ -29,6 +29,21 @@ std::string skipped_blanks(const std::string& text) {
 
 }  // namespace
 
+std::string fill_template(const std::string& pattern, std::initializer_list<std::string> values) {
+    std::string result;
+    auto value = values.begin();
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const bool place = pattern[i] == '%' && i + 1 < pattern.size() && (pattern[i + 1] == 's' || pattern[i + 1] == 'd');
+        if (place && value != values.end()) {
+            result += *value++;
+            ++i;
+        } else {
+            result += pattern[i];
+        }
+    }
+    return result;
+}
+
 std::string field_of(const std::string& text, int n, char separator) {
     int wanted = std::max(n, 1);
     size_t start = 0;

@@ -1,10 +1,14 @@
 #pragma once
 // Small text and set helpers shared by the whole program. Positions count from 1.
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace korvint {
+
+// The template with each "%s" and "%d" filled, in order, by the next value; places without a value stay.
+std::string fill_template(const std::string& pattern, std::initializer_list<std::string> values);
 
 // Field n (from 1; below 1 counts as 1) of the text split at the separator; empty when there are fewer.
 std::string field_of(const std::string& text, int n, char separator);

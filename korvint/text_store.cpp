@@ -4,15 +4,6 @@
 #include "korvint/paths.h"
 
 namespace korvint {
-namespace {
-
-// A file that is present but could not be read must not be replaced by what a caller built on the
-// empty list that the failed load left.
-bool load_unless_unreadable(TextList& list, const std::string& path) {
-    return load_list(list, path) || !file_present(path);
-}
-
-}  // namespace
 
 TextList split_lines(std::string_view text) {
     TextList lines;
@@ -49,6 +40,10 @@ bool load_list(TextList& list, const std::string& path) {
     return true;
 }
 
+bool load_list_for_change(TextList& list, const std::string& path) {
+    return load_list(list, path) || !file_present(path);
+}
+
 bool save_list(const TextList& list, const std::string& path) {
     const auto file = native_path_of(path);
     if (!file) return false;
@@ -76,14 +71,14 @@ std::string read_file_line(const std::string& path, int index) {
 
 void write_file_line(const std::string& path, int index, const std::string& text) {
     TextList list;
-    if (!load_unless_unreadable(list, path)) return;
+    if (!load_list_for_change(list, path)) return;
     set_line(list, index, text);
     save_list(list, path);
 }
 
 void append_file_line(const std::string& path, const std::string& text) {
     TextList list;
-    if (!load_unless_unreadable(list, path)) return;
+    if (!load_list_for_change(list, path)) return;
     list.push_back(text);
     save_list(list, path);
 }

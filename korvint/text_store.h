@@ -17,6 +17,9 @@ std::string join_lines(const TextList& list);
 
 // Clears the list and fills it from the file; false when the file is absent or could not be opened.
 bool load_list(TextList& list, const std::string& path);
+// Loads a file that is about to be changed and saved: true when the file was read or is absent (an
+// empty list to start from), false when it is there but unreadable, and saving would wipe it.
+bool load_list_for_change(TextList& list, const std::string& path);
 // Replaces the file by the list; false when it could not be written, and then the old file stays.
 bool save_list(const TextList& list, const std::string& path);
 // Loads the file, or its backup copy (path + "~") when the file is missing, empty, or its first line is

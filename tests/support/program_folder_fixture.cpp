@@ -1,5 +1,7 @@
 #include "tests/support/program_folder_fixture.h"
 
+#include <QSettings>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -16,6 +18,7 @@ ProgramFolder::ProgramFolder(const std::string& extra_drives) {
     folder_ = fs::path(mkdtemp(pattern.data()));
     fs::create_directories(folder_ / "drive_c");
     platform::set_executable_path(folder_ / "melodronik");
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString((folder_ / "registry").string()));
     std::string drives = "C=" + (folder_ / "drive_c").string() + ";Z=/";
     set_drives(extra_drives.empty() ? drives : drives + ";" + extra_drives);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// A temporary program folder for one test: the executable seems to lie in it, and the drive table is the
-// one the test describes (C: its "drive_c" and Z: the root unless told otherwise).
+// A temporary program folder for one test: the executable seems to lie in it, the registry store lies in
+// it, and the drive table is the one the test describes (C: its "drive_c" and Z: the root unless told
+// otherwise).
 #include <filesystem>
 #include <string>
 

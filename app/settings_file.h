@@ -1,0 +1,43 @@
+#pragma once
+// The settings file "Программа.ini" and its backup copy "Программа.ini~": one "key=value" line per option,
+// rewritten in a canonical layout of 14 lines at each start of the primary copy.
+#include <string>
+#include <vector>
+
+#include "korvint/text_list.h"
+
+namespace app {
+
+struct Setting {
+    std::string key;              // with the "=", Windows-1251
+    std::string written_default;  // what the start-up writes when the line is missing
+    std::string read_default;     // what the housekeeping tick takes when the line is missing later
+};
+
+// The twelve settings of the canonical layout, in their order (after the two heading lines).
+const std::vector<Setting>& canonical_settings();
+
+// The settings by name, for the readers.
+const Setting& setting_form1_left();
+const Setting& setting_form1_top();
+const Setting& setting_radio_button();
+const Setting& setting_check_box(int number);  // 1 to 4
+const Setting& setting_position();
+const Setting& setting_delay();
+const Setting& setting_load_time();
+const Setting& setting_song_count();
+const Setting& setting_song_list_file();
+
+// The program folder's "Программа.ini".
+std::string settings_file_path();
+
+// The canonical layout of a loaded settings list: the two headings, then every setting as the list has
+// it or with its default.
+korvint::TextList canonical_layout(const korvint::TextList& loaded);
+
+// The start-up normalisation: loads the file (or its backup copy) and returns the canonical list. The
+// primary copy writes it to the file, to the backup copy with the position reset to 0, and to the file
+// again; a second copy writes nothing.
+korvint::TextList normalize_settings_file(const std::string& path, bool primary);
+
+}  // namespace app

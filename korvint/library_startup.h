@@ -1,0 +1,9 @@
+#pragma once
+
+namespace korvint {
+
+// Runs once when the program starts, before any window: seeds the random numbers, fixes the error log's
+// path and decides whether this copy is the primary copy.
+void start_library();
+
+}  // namespace korvint

@@ -1,0 +1,64 @@
+#include "korvint/scratch_file.h"
+
+#include <QCoreApplication>
+
+#include "korvint/conversions.h"
+#include "korvint/paths.h"
+#include "korvint/registry.h"
+#include "korvint/single_instance.h"
+#include "korvint/text_store.h"
+#include "platform/clock.h"
+#include "platform/cp1251.h"
+
+namespace korvint {
+namespace {
+
+constexpr int heartbeat_interval_ms = 1000;
+constexpr int player_state_line = 1;
+
+const std::string& player_state_key() {
+    static const std::string key = "Melodronik";
+    return key;
+}
+
+}  // namespace
+
+std::string scratch_file_path() { return exe_folder() + platform::cp1251("\\Конфигурация.tmp"); }
+
+void write_player_state(const std::string& scratch_path, const std::string& state) {
+    registry_write(player_state_key(), "MediaPlayerFlags", state);
+    write_file_line(scratch_path, player_state_line, state);
+}
+
+std::string read_player_state(const std::string& scratch_path) {
+    const std::string request = read_file_line(scratch_path, player_state_line);
+    if (!request.empty() && request[0] == '>') return request;
+    return registry_read(player_state_key(), "MediaPlayerFlags");
+}
+
+TKonfiguratsiya::TKonfiguratsiya() : path_(scratch_file_path()) {
+    load_list(lines_, path_);
+    connect(&timer_, &QTimer::timeout, this, &TKonfiguratsiya::heartbeat);
+    timer_.start(heartbeat_interval_ms);
+}
+
+TKonfiguratsiya::~TKonfiguratsiya() {
+    if (primary_copy) delete_file(path_);
+}
+
+std::string TKonfiguratsiya::ReadLine(int index) {
+    load_list(lines_, path_);
+    return get_line(lines_, index);
+}
+
+void TKonfiguratsiya::WriteLine(int index, const std::string& text) {
+    if (!load_list_for_change(lines_, path_)) return;
+    set_line(lines_, index, text);
+    save_list(lines_, path_);
+}
+
+void TKonfiguratsiya::heartbeat() {
+    if (primary_copy && !QCoreApplication::closingDown()) WriteLine(0, float_text(platform::now()));
+}
+
+}  // namespace korvint

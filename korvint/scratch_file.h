@@ -1,0 +1,44 @@
+#pragma once
+// The scratch file "Конфигурация.tmp" that running copies share. Lines: 1 the primary copy's heartbeat
+// (a date-time number), 2 the player state, 3 the song's length in ms, 4 its position in ms or a seek
+// request "Position=...", 5 "1" while the primary copy plays a CD.
+#include <QObject>
+#include <QTimer>
+
+#include <string>
+
+#include "korvint/text_list.h"
+
+namespace korvint {
+
+// The program folder's "Конфигурация.tmp".
+std::string scratch_file_path();
+
+// The player state ("Play", "Pause", "Stop", "StartRecording") or a request (">" and a command name) goes
+// to the registry value MediaPlayerFlags and to line 2 of the scratch file.
+void write_player_state(const std::string& scratch_path, const std::string& state);
+// The registry value, unless line 2 of the scratch file holds a request (begins with ">").
+std::string read_player_state(const std::string& scratch_path);
+
+// The scratch file object: one per program. In the primary copy it writes the heartbeat every second and
+// deletes the file when it is destroyed; second copies only read and write single lines.
+class TKonfiguratsiya : public QObject {
+    Q_OBJECT
+public:
+    TKonfiguratsiya();
+    ~TKonfiguratsiya() override;
+
+    const std::string& path() const { return path_; }
+    // Reload the file, then read or replace one line (0 for line 1).
+    std::string ReadLine(int index);
+    void WriteLine(int index, const std::string& text);
+
+private:
+    void heartbeat();
+
+    std::string path_;
+    TextList lines_;
+    QTimer timer_;
+};
+
+}  // namespace korvint

@@ -1,0 +1,13 @@
+#pragma once
+// The border between the program's Windows-1251 texts and the widgets' QString.
+#include <QString>
+
+#include <string>
+
+namespace korvint {
+
+QString to_widget_text(const std::string& cp1251_text);
+// Characters that Windows-1251 cannot hold become "?".
+std::string from_widget_text(const QString& text);
+
+}  // namespace korvint

@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include "korvint/registry.h"
+#include "korvint/scratch_file.h"
+#include "korvint/text_store.h"
+#include "tests/support/program_folder_fixture.h"
+
+using namespace korvint;
+using testing_support::cp1251;
+using testing_support::ProgramFolder;
+using testing_support::read_bytes;
+
+TEST(Registry, ValuesAreKeptPerKeyAndMissingOnesReadEmpty) {
+    ProgramFolder folder;
+    EXPECT_EQ(registry_read("Melodronik", "MediaPlayerFlags"), "");
+    registry_write("Melodronik", "MediaPlayerFlags", ">Play");
+    program_registry_write("Unit7Edit1Text", cp1251("Список песен.txt"));
+    EXPECT_EQ(registry_read("Melodronik", "MediaPlayerFlags"), ">Play");
+    EXPECT_EQ(program_registry_read("Unit7Edit1Text"), cp1251("Список песен.txt"));
+    EXPECT_EQ(registry_read("melodronik", "Unit7Edit1Text"), cp1251("Список песен.txt"))
+        << "the program's key is the executable's bare name";
+    EXPECT_EQ(program_registry_read("MediaPlayerFlags"), "");
+}
+
+TEST(PlayerState, RequestInTheScratchFileWinsOverTheRegistry) {
+    ProgramFolder folder;
+    const std::string scratch = scratch_file_path();
+    write_player_state(scratch, ">Play");
+    EXPECT_EQ(read_bytes(folder.native() / "Конфигурация.tmp"), "\r\n>Play\r\n") << "created with an empty line 1";
+    EXPECT_EQ(registry_read("Melodronik", "MediaPlayerFlags"), ">Play");
+
+    registry_write("Melodronik", "MediaPlayerFlags", "Pause");
+    write_file_line(scratch, 1, ">Next");
+    EXPECT_EQ(read_player_state(scratch), ">Next");
+    write_file_line(scratch, 1, "Play");
+    EXPECT_EQ(read_player_state(scratch), "Pause") << "a plain status in the file leaves the registry in charge";
+    write_file_line(scratch, 1, "");
+    EXPECT_EQ(read_player_state(scratch), "Pause");
+}

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "korvint/work_schedule.h"
+#include "tests/support/program_folder_fixture.h"
+#include "tests/support/recording_dialogs.h"
+
+using namespace korvint;
+using testing_support::cp1251;
+
+namespace {
+
+// 2026-12-14 is a Monday.
+platform::DateTime monday_at(int hour, int minute, int second = 0) {
+    return platform::make_date_time(2026, 12, 14, hour, minute, second);
+}
+
+}  // namespace
+
+TEST(WorkSchedule, MayWorkAtTheTimesOfTheDay) {
+    const TextList two_intervals{cp1251("<вт время=\"10.00-11.00\">"),
+                                 cp1251("<пн время=\"08.00-13.00; 14.00-20.00\">")};
+    const struct {
+        TextList schedule;
+        platform::DateTime moment;
+        bool may_work;
+    } cases[] = {
+        {two_intervals, monday_at(8, 0), true},
+        {two_intervals, monday_at(7, 59, 59), false},
+        {two_intervals, monday_at(13, 0), true},
+        {two_intervals, monday_at(13, 0, 1), false},
+        {two_intervals, monday_at(13, 30), false},
+        {two_intervals, monday_at(14, 30), true},
+        {two_intervals, monday_at(20, 0, 0), true},
+        {two_intervals, monday_at(20, 0, 1), false},
+        {two_intervals, monday_at(20, 0, 30), false},
+        {two_intervals, monday_at(10, 30) + 1, true},  // Tuesday
+        {two_intervals, monday_at(12, 0) + 1, false},
+        {two_intervals, monday_at(3, 0) + 2, true},  // Wednesday has no line
+        {{cp1251("<пн время=\"\">")}, monday_at(3, 0), true},
+        {{cp1251("<пн время=\"22.00-02.00\">")}, monday_at(23, 0), false},
+        {{cp1251("<пн время=\"22.00-02.00\">")}, monday_at(1, 0), false},
+        {{cp1251("<ПН ВРЕМЯ=\"08.00-09.00\">")}, monday_at(8, 30), true},
+        {{cp1251("<пн время=\"xx.00-09.00\">")}, monday_at(0, 0), true},  // text that is no time counts as midnight
+        {{cp1251("<пн время=\"25.00-09.00\">")}, monday_at(0, 0), true},
+        {{cp1251("<пн время=\"8 .  -09.00\">")}, monday_at(8, 0), true},
+        {{cp1251("<пн время=\"8 .  -09.00\">")}, monday_at(7, 59), false},
+        {{}, monday_at(3, 0), true},
+    };
+    int row = 0;
+    for (const auto& c : cases) EXPECT_EQ(may_work_at(c.schedule, c.moment), c.may_work) << "row " << row++;
+}
+
+TEST(WorkSchedule, DayTextCheck) {
+    testing_support::RecordingDialogs dialogs;
+    const std::string empty = "  .  -  .  ";
+    const struct {
+        std::string text, intervals, message;
+    } cases[] = {
+        {"08.00-13.00; 14.00-20.00", "08.00-13.00; 14.00-20.00", ""},
+        {"08.00-13.00; " + empty + "; 14.00-20.00", "08.00-13.00; 14.00-20.00", ""},
+        {empty + "; " + empty, "", ""},
+        {"", "", ""},
+        {"8 .  -20.00", "8 .  -20.00", ""},
+        {"25.00-20.00", "", cp1251("\"25.00\" - неверно записаны часы!")},
+        {"24.60-20.00", "", cp1251("\"24.60\" - неверно записаны часы и минуты!")},
+        {"08.75-20.00", "", cp1251("\"08.75\" - неверно записаны минуты!")},
+        {"08.00-20.00; 09.00-24.00; 10.00-11.00", "08.00-20.00", cp1251("\"24.00\" - неверно записаны часы!")},
+        {"  .  -25.00", "", ""},  // an empty start: the end is not checked
+        {" 8.  -20.00", " 8.  -20.00", ""},
+    };
+    for (const auto& c : cases) {
+        const DayCheck check = check_day_text(c.text);
+        EXPECT_EQ(check.intervals, c.intervals) << c.text;
+        EXPECT_EQ(check.message, c.message) << c.text;
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST(WorkSchedule, DayLinesAreFoundWithoutLetterCase) {
+    const TextList schedule{"other", cp1251("<ПТ время=\"08.00-09.00\">"), cp1251("<пт время=\"10.00-11.00\">")};
+    const DayLine friday = find_day(schedule, cp1251("пт"));
+    EXPECT_EQ(friday.index, 1);
+    EXPECT_EQ(friday.intervals, "08.00-09.00");
+    EXPECT_EQ(find_day(schedule, cp1251("сб")).index, -1);
+    EXPECT_EQ(day_line(cp1251("сб"), ""), cp1251("<сб время=\"\">"));
+}
