@@ -1,0 +1,279 @@
+#include "platform/gst_media_player.h"
+
+#include <QProcess>
+
+#include <gst/gst.h>
+#include <gst/pbutils/missing-plugins.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/drives.h"
+#include "platform/gst_measuring_player.h"
+
+namespace platform {
+namespace {
+
+constexpr GstClockTime preroll_timeout = 10 * GST_SECOND;
+constexpr std::int64_t step_ms = 1000;
+// Audio and software volume only: no video or subtitle streams are ever looked for.
+constexpr int play_flags_audio_only = (1 << 1) | (1 << 4);
+
+std::int64_t to_ms(gint64 nanoseconds) { return nanoseconds / static_cast<gint64>(GST_MSECOND); }
+
+GstElement* audio_sink_from_environment() {
+    const char* description = std::getenv("MELODRONIK_AUDIO_SINK");
+    if (!description || !*description) return nullptr;
+    GError* error = nullptr;
+    GstElement* sink = gst_parse_bin_from_description(description, TRUE, &error);
+    if (error) g_error_free(error);
+    return sink;
+}
+
+// The decoders GStreamer would rank alike are ordered as the program wants: mpg123 decodes mp3 with a
+// third of the memory that the libav decoder takes.
+void rank_decoders() {
+    if (GstPluginFeature* mpg123 = gst_registry_find_feature(gst_registry_get(), "mpg123audiodec",
+                                                             GST_TYPE_ELEMENT_FACTORY)) {
+        gst_plugin_feature_set_rank(mpg123, GST_RANK_PRIMARY + 1);
+        gst_object_unref(mpg123);
+    }
+}
+
+std::string message_error_text(GstMessage* message) {
+    GError* error = nullptr;
+    gst_message_parse_error(message, &error, nullptr);
+    std::string text = error ? error->message : "unknown error";
+    if (error) g_error_free(error);
+    return text;
+}
+
+// The mount point and device of the optical disc that holds a drive path, when it lies on one.
+const Drive* optical_drive_of(const std::string& drive_path) {
+    if (drive_path.size() < 2 || drive_path[1] != ':') return nullptr;
+    const Drive* drive = drive_table().find(drive_path[0]);
+    return drive && drive->type == DriveType::cdrom ? drive : nullptr;
+}
+
+}  // namespace
+
+void ensure_gstreamer() {
+    static const bool ready = [] {
+        const bool initialised = gst_init_check(nullptr, nullptr, nullptr);
+        if (initialised) rank_decoders();
+        return initialised;
+    }();
+    if (!ready) throw MediaError("GStreamer cannot be started");
+}
+
+GstMediaPlayer::GstMediaPlayer() = default;
+
+GstMediaPlayer::~GstMediaPlayer() {
+    if (!playbin_) return;
+    gst_element_set_state(playbin_, GST_STATE_NULL);
+    gst_object_unref(playbin_);
+}
+
+void GstMediaPlayer::Open() {
+    Close();
+    ensure_gstreamer();
+    const auto native = drive_table().native_path(FileName());
+    if (!native) throw MediaError("no drive holds " + FileName());
+    if (!playbin_) {
+        playbin_ = gst_element_factory_make("playbin", nullptr);
+        if (!playbin_) throw MediaError("GStreamer has no playbin");
+        g_object_set(playbin_, "flags", play_flags_audio_only, nullptr);
+        if (GstElement* sink = audio_sink_from_environment()) g_object_set(playbin_, "audio-sink", sink, nullptr);
+    }
+    gchar* uri = gst_filename_to_uri(native->c_str(), nullptr);
+    g_object_set(playbin_, "uri", uri, nullptr);
+    g_free(uri);
+    gint audio_streams = 0;
+    const bool prerolled = gst_element_set_state(playbin_, GST_STATE_PAUSED) != GST_STATE_CHANGE_FAILURE &&
+                           wait_for_preroll();
+    if (prerolled) g_object_get(playbin_, "n-audio", &audio_streams, nullptr);
+    if (!prerolled || audio_streams == 0) {
+        gst_element_set_state(playbin_, GST_STATE_NULL);
+        throw MediaError("cannot play " + native->string());
+    }
+    open_ = true;
+    mode_ = MediaMode::stopped;
+    refresh_length();
+    if (length_ == 0) length_ = estimated_length();
+}
+
+void GstMediaPlayer::Close() {
+    if (playbin_) gst_element_set_state(playbin_, GST_STATE_NULL);
+    open_ = false;
+    ended_ = false;
+    mode_ = MediaMode::not_ready;
+    length_ = 0;
+}
+
+bool GstMediaPlayer::wait_for_preroll() {
+    GstBus* bus = gst_element_get_bus(playbin_);
+    bool done = false;
+    bool failed = false;
+    const GstClockTime deadline = gst_util_get_timestamp() + preroll_timeout;
+    while (!done && !failed) {
+        const GstClockTime now = gst_util_get_timestamp();
+        if (now >= deadline) break;
+        GstMessage* message = gst_bus_timed_pop_filtered(
+            bus, deadline - now,
+            static_cast<GstMessageType>(GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_ERROR | GST_MESSAGE_ELEMENT |
+                                        GST_MESSAGE_EOS | GST_MESSAGE_DURATION_CHANGED));
+        if (!message) break;
+        switch (GST_MESSAGE_TYPE(message)) {
+        case GST_MESSAGE_ASYNC_DONE: done = true; break;
+        case GST_MESSAGE_ERROR: failed = true; break;
+        case GST_MESSAGE_ELEMENT: failed = gst_is_missing_plugin_message(message); break;
+        case GST_MESSAGE_EOS:
+            ended_ = true;
+            done = true;
+            break;
+        default: break;
+        }
+        gst_message_unref(message);
+    }
+    gst_object_unref(bus);
+    return done && !failed;
+}
+
+void GstMediaPlayer::poll_bus() {
+    if (!playbin_) return;
+    GstBus* bus = gst_element_get_bus(playbin_);
+    while (GstMessage* message = gst_bus_pop_filtered(
+               bus, static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR | GST_MESSAGE_DURATION_CHANGED))) {
+        switch (GST_MESSAGE_TYPE(message)) {
+        case GST_MESSAGE_DURATION_CHANGED: refresh_length(); break;
+        default:
+            // A decoding error in the middle of a song ends it: the next song comes, instead of the
+            // program waiting forever for an end that never comes.
+            if (open_ && !ended_) {
+                if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) g_warning("%s", message_error_text(message).c_str());
+                ended_ = true;
+                mode_ = MediaMode::stopped;
+            }
+            break;
+        }
+        gst_message_unref(message);
+    }
+    gst_object_unref(bus);
+}
+
+void GstMediaPlayer::refresh_length() {
+    gint64 duration = 0;
+    if (open_ && !ended_ && gst_element_query_duration(playbin_, GST_FORMAT_TIME, &duration) && duration > 0) {
+        length_ = to_ms(duration);
+    }
+}
+
+void GstMediaPlayer::set_paused_or_playing(bool playing) {
+    gst_element_set_state(playbin_, playing ? GST_STATE_PLAYING : GST_STATE_PAUSED);
+}
+
+void GstMediaPlayer::Play() {
+    poll_bus();
+    if (!open_ || ended_) return;
+    set_paused_or_playing(true);
+    mode_ = MediaMode::playing;
+}
+
+void GstMediaPlayer::Pause() {
+    poll_bus();
+    if (!open_ || ended_) return;
+    if (mode_ == MediaMode::playing) {
+        set_paused_or_playing(false);
+        mode_ = MediaMode::paused;
+    } else if (mode_ == MediaMode::paused) {
+        set_paused_or_playing(true);
+        mode_ = MediaMode::playing;
+    }
+}
+
+void GstMediaPlayer::Stop() {
+    if (!open_) return;
+    set_paused_or_playing(false);
+    mode_ = MediaMode::stopped;
+}
+
+void GstMediaPlayer::Next() {
+    if (!open_) return;
+    set_paused_or_playing(false);
+    ended_ = true;
+    mode_ = MediaMode::stopped;
+}
+
+void GstMediaPlayer::Previous() { SetPosition(0); }
+
+void GstMediaPlayer::Step() { SetPosition(Position() + step_ms); }
+
+void GstMediaPlayer::StartRecording() {
+    if (!open_) return;
+    set_paused_or_playing(false);
+    mode_ = MediaMode::recording;
+}
+
+void GstMediaPlayer::Eject() {
+    const Drive* drive = optical_drive_of(FileName());
+    if (!drive) return;
+    Close();
+    QProcess::startDetached("eject", {QString::fromStdString(drive->root.string())});
+}
+
+std::int64_t GstMediaPlayer::estimated_length() {
+    if (!estimator_) estimator_ = std::make_unique<GstMeasuringPlayer>();
+    estimator_->SetFileName(FileName());
+    try {
+        estimator_->Open();
+    } catch (const MediaError&) {
+        return 0;
+    }
+    return estimator_->Length();
+}
+
+std::int64_t GstMediaPlayer::playing_position() {
+    gint64 position = 0;
+    if (!gst_element_query_position(playbin_, GST_FORMAT_TIME, &position)) return 0;
+    // A length that was only an estimate (mp3) grows with the playing, so that the end is reported only
+    // when the song really ended.
+    length_ = std::max(length_, to_ms(position) + 1);
+    return std::max<std::int64_t>(0, to_ms(position));
+}
+
+std::int64_t GstMediaPlayer::Position() {
+    poll_bus();
+    if (!open_) return 0;
+    return ended_ ? length_ : playing_position();
+}
+
+void GstMediaPlayer::SetPosition(std::int64_t position) {
+    poll_bus();
+    if (!open_) return;
+    if (position >= length_) {
+        Next();
+        return;
+    }
+    if (ended_) {
+        ended_ = false;
+        if (mode_ == MediaMode::stopped) set_paused_or_playing(false);
+    }
+    gst_element_seek_simple(playbin_, GST_FORMAT_TIME,
+                            static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+                            std::max<std::int64_t>(0, position) * GST_MSECOND);
+    wait_for_preroll();
+}
+
+std::int64_t GstMediaPlayer::Length() {
+    poll_bus();
+    if (!open_) return 0;
+    if (!ended_) playing_position();
+    return length_;
+}
+
+MediaMode GstMediaPlayer::Mode() {
+    poll_bus();
+    return mode_;
+}
+
+}  // namespace platform

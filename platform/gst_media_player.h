@@ -1,0 +1,63 @@
+#pragma once
+// The playback player on a GStreamer playbin, audio only, synchronous: Open prerolls the song before it
+// returns. The audio output is the system's default; the environment variable MELODRONIK_AUDIO_SINK
+// replaces it with a GStreamer description (tests use "fakesink sync=true").
+#include <memory>
+
+#include "platform/gst_measuring_player.h"
+#include "platform/media_player.h"
+
+typedef struct _GstElement GstElement;
+
+namespace platform {
+
+class GstMediaPlayer : public MediaPlayer {
+public:
+    GstMediaPlayer();
+    ~GstMediaPlayer() override;
+    GstMediaPlayer(const GstMediaPlayer&) = delete;
+    GstMediaPlayer& operator=(const GstMediaPlayer&) = delete;
+
+    void Open() override;
+    void Close() override;
+    void Play() override;
+    void Pause() override;
+    void Stop() override;
+    void Next() override;
+    void Previous() override;
+    // Forward by one second.
+    void Step() override;
+    // Pauses the output and reports recording; nothing is ever written to the song's file.
+    void StartRecording() override;
+    // Closes the song and ejects the optical disc that holds it; does nothing for any other drive.
+    void Eject() override;
+    std::int64_t Position() override;
+    void SetPosition(std::int64_t position) override;
+    std::int64_t Length() override;
+    MediaMode Mode() override;
+
+private:
+    // Takes every waiting message off the bus: the end of the song, errors, corrected lengths.
+    void poll_bus();
+    // Waits until a state change or a flushing seek has prerolled; false on an error or time-out.
+    bool wait_for_preroll();
+    void set_paused_or_playing(bool playing);
+    void refresh_length();
+    // The length as the measuring player reads it, for songs whose length the playbin learns only while
+    // playing (mp3 without a header that states it); 0 when unknown.
+    std::int64_t estimated_length();
+    // The position while the song has not ended; grows the length when the song plays past it.
+    std::int64_t playing_position();
+
+    GstElement* playbin_ = nullptr;
+    std::unique_ptr<GstMeasuringPlayer> estimator_;
+    bool open_ = false;
+    bool ended_ = false;
+    MediaMode mode_ = MediaMode::not_ready;
+    std::int64_t length_ = 0;
+};
+
+// Makes GStreamer ready once per process and ranks the decoders the program prefers.
+void ensure_gstreamer();
+
+}  // namespace platform

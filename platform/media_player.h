@@ -1,0 +1,67 @@
+#pragma once
+// The media player seam: what the playback engine asks of a player, in milliseconds. The real one plays
+// through GStreamer; tests script a fake with the same operations. Called from the user-interface thread.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+enum class MediaMode { not_ready, stopped, playing, recording, seeking, paused, open };
+
+// A file that cannot be opened or decoded.
+class MediaError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class MediaPlayer {
+public:
+    virtual ~MediaPlayer() = default;
+
+    // The drive path (Windows-1251) that `Open` opens; empty when no song counts as open.
+    const std::string& FileName() const { return file_name_; }
+    void SetFileName(const std::string& path) { file_name_ = path; }
+
+    // Opens FileName, closing what was open; throws MediaError when the file cannot be played. The song is
+    // then stopped at its start and its length is known.
+    virtual void Open() = 0;
+    virtual void Close() = 0;
+    virtual void Play() = 0;
+    // Pauses while playing, resumes while paused.
+    virtual void Pause() = 0;
+    // Stops; the position stays.
+    virtual void Stop() = 0;
+    // To the end: the position becomes the length.
+    virtual void Next() = 0;
+    // To the start.
+    virtual void Previous() = 0;
+    virtual void Step() = 0;
+    virtual void StartRecording() = 0;
+    virtual void Eject() = 0;
+    virtual std::int64_t Position() = 0;
+    // Seeks, keeping the song playing or paused as it was.
+    virtual void SetPosition(std::int64_t position) = 0;
+    virtual std::int64_t Length() = 0;
+    virtual MediaMode Mode() = 0;
+
+private:
+    std::string file_name_;
+};
+
+// A player that only opens songs to learn their length; nothing is played.
+class MeasuringPlayer {
+public:
+    virtual ~MeasuringPlayer() = default;
+    const std::string& FileName() const { return file_name_; }
+    void SetFileName(const std::string& path) { file_name_ = path; }
+    // Reads the length of FileName; throws MediaError when the file cannot be played.
+    virtual void Open() = 0;
+    virtual void Close() = 0;
+    virtual std::int64_t Length() = 0;
+
+private:
+    std::string file_name_;
+};
+
+}  // namespace platform

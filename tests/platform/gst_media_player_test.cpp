@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "platform/gst_measuring_player.h"
+#include "platform/gst_media_player.h"
+#include "tests/support/audio_files.h"
+#include "tests/support/program_folder_fixture.h"
+
+using namespace platform;
+using testing_support::ProgramFolder;
+
+namespace {
+
+constexpr double song_seconds = 1.5;
+
+void wait_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+class RealPlayer : public testing::TestWithParam<std::string> {
+protected:
+    static void SetUpTestSuite() {
+        setenv("MELODRONIK_AUDIO_SINK", "fakesink sync=true", 1);
+        folder = new ProgramFolder;
+        for (const char* type : {"wav", "mp3", "wma", "amr", "mid"}) {
+            testing_support::make_audio_file(folder->native() / (std::string("song.") + type), song_seconds);
+        }
+        testing_support::make_audio_file(folder->native() / "short.mp3", 0.4);
+        std::ofstream(folder->native() / "text.mp3") << "this is no song\r\n";
+        std::ifstream real(folder->native() / "song.mp3", std::ios::binary);
+        std::string head(600, '\0');
+        real.read(head.data(), 600);
+        std::ofstream(folder->native() / "corrupt.mp3", std::ios::binary) << std::string(64, '\xFF') + head.substr(300);
+    }
+    static void TearDownTestSuite() { delete folder; }
+
+    void open(const std::string& name) {
+        player.SetFileName(folder->file(name));
+        player.Open();
+    }
+
+    static ProgramFolder* folder;
+    GstMediaPlayer player;
+};
+
+ProgramFolder* RealPlayer::folder = nullptr;
+
+}  // namespace
+
+TEST_P(RealPlayer, OpensPlaysPausesStopsAndSeeks) {
+    open("song." + GetParam());
+    EXPECT_EQ(player.Mode(), MediaMode::stopped);
+    EXPECT_NEAR(player.Length(), song_seconds * 1000, GetParam() == "mid" ? 1200 : 150);
+    EXPECT_EQ(player.Position(), 0);
+
+    player.Play();
+    wait_ms(300);
+    EXPECT_EQ(player.Mode(), MediaMode::playing);
+    EXPECT_GT(player.Position(), 100);
+
+    player.Pause();
+    EXPECT_EQ(player.Mode(), MediaMode::paused);
+    const auto paused_at = player.Position();
+    wait_ms(200);
+    EXPECT_NEAR(player.Position(), paused_at, 30);
+
+    player.SetPosition(900);
+    EXPECT_NEAR(player.Position(), 900, 60) << "seek while paused";
+    EXPECT_EQ(player.Mode(), MediaMode::paused);
+
+    player.Pause();
+    EXPECT_EQ(player.Mode(), MediaMode::playing);
+    player.SetPosition(200);
+    wait_ms(150);
+    EXPECT_EQ(player.Mode(), MediaMode::playing) << "seek while playing";
+    EXPECT_GT(player.Position(), 250);
+    EXPECT_LT(player.Position(), 800);
+
+    player.Stop();
+    EXPECT_EQ(player.Mode(), MediaMode::stopped);
+    const auto stopped_at = player.Position();
+    wait_ms(150);
+    EXPECT_NEAR(player.Position(), stopped_at, 30);
+
+    player.Next();
+    EXPECT_EQ(player.Position(), player.Length());
+    player.Previous();
+    EXPECT_LT(player.Position(), 60);
+}
+
+TEST_P(RealPlayer, MeasuringPlayerReadsTheLength) {
+    GstMeasuringPlayer measuring;
+    measuring.SetFileName(folder->file("song." + GetParam()));
+    measuring.Open();
+    EXPECT_NEAR(measuring.Length(), song_seconds * 1000, GetParam() == "mid" ? 1200 : 150);
+    measuring.Close();
+    EXPECT_EQ(measuring.Length(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachType, RealPlayer, testing::Values("wav", "mp3", "wma", "amr", "mid"));
+
+TEST_F(RealPlayer, NaturalEndReportsPositionEqualToLength) {
+    open("short.mp3");
+    player.Play();
+    QElapsedTimer clock;
+    clock.start();
+    while (player.Position() < player.Length() && clock.elapsed() < 5000) wait_ms(20);
+    EXPECT_EQ(player.Position(), player.Length());
+    EXPECT_LT(clock.elapsed(), 3000);
+    wait_ms(100);
+    EXPECT_EQ(player.Position(), player.Length()) << "the end stays the end";
+    EXPECT_EQ(player.Mode(), MediaMode::stopped);
+}
+
+TEST_F(RealPlayer, FilesThatAreNoSongsFailToOpen) {
+    for (const char* name : {"text.mp3", "corrupt.mp3", "missing.mp3"}) {
+        player.SetFileName(folder->file(name));
+        EXPECT_THROW(player.Open(), MediaError) << name;
+        EXPECT_EQ(player.Mode(), MediaMode::not_ready) << name;
+        GstMeasuringPlayer measuring;
+        measuring.SetFileName(folder->file(name));
+        EXPECT_THROW(measuring.Open(), MediaError) << name;
+    }
+    open("song.wav");
+    EXPECT_GT(player.Length(), 0) << "a failed open leaves the player usable";
+}

@@ -1,0 +1,72 @@
+#include "tests/support/audio_files.h"
+
+#include <gst/gst.h>
+
+#include <cmath>
+#include <fstream>
+#include <stdexcept>
+
+#include "platform/gst_media_player.h"
+
+namespace fs = std::filesystem;
+
+namespace testing_support {
+namespace {
+
+void run_pipeline(const std::string& description) {
+    GError* error = nullptr;
+    GstElement* pipeline = gst_parse_launch(description.c_str(), &error);
+    if (error) throw std::runtime_error(error->message);
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    GstBus* bus = gst_element_get_bus(pipeline);
+    GstMessage* message = gst_bus_timed_pop_filtered(
+        bus, 30 * GST_SECOND, static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+    const bool ok = message && GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS;
+    if (message) gst_message_unref(message);
+    gst_object_unref(bus);
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(pipeline);
+    if (!ok) throw std::runtime_error("cannot make audio with: " + description);
+}
+
+// A standard MIDI file with one note held for the given time (96 ticks a quarter, 120 beats a minute).
+void write_midi(const fs::path& file, double seconds) {
+    std::string delta;  // the note's length as a variable-length number
+    for (auto rest = static_cast<unsigned>(std::lround(seconds * 192)), last = 1u; last || rest; last = 0, rest >>= 7) {
+        delta.insert(delta.begin(), static_cast<char>((rest & 0x7F) | (last ? 0 : 0x80)));
+    }
+    const std::string track = std::string("\x00\xC0\x00\x00\x90\x3C\x64", 7) + delta +
+                              std::string("\x80\x3C\x00\x00\xFF\x2F\x00", 7);
+    std::string size(4, '\0');
+    for (int i = 0; i < 4; ++i) size[static_cast<size_t>(i)] = static_cast<char>(track.size() >> (24 - 8 * i));
+    std::ofstream(file, std::ios::binary) << std::string("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x60", 14)
+                                          << "MTrk" << size << track;
+}
+
+}  // namespace
+
+void make_audio_file(const fs::path& file, double seconds) {
+    platform::ensure_gstreamer();
+    fs::create_directories(file.parent_path());
+    const std::string extension = file.extension().string();
+    if (extension == ".mid" || extension == ".midi" || extension == ".rmi") return write_midi(file, seconds);
+    const std::string source =
+        "audiotestsrc num-buffers=" + std::to_string(std::lround(seconds * 44100 / 1024)) + " ! audio/x-raw,rate=44100,channels=1 ! audioconvert ! ";
+    const std::string sink = " ! filesink location=\"" + file.string() + "\"";
+    if (extension == ".wav") return run_pipeline(source + "wavenc" + sink);
+    if (extension == ".mp3") return run_pipeline(source + "lamemp3enc" + sink);
+    if (extension == ".wma") return run_pipeline(source + "avenc_wmav2 ! asfmux" + sink);
+    if (extension == ".amr") {
+        // The encoder writes bare frames; a file of its own begins with the AMR magic line.
+        const fs::path frames = file.string() + ".frames";
+        run_pipeline(source + "audioresample ! audio/x-raw,rate=8000,channels=1 ! amrnbenc ! filesink location=\"" +
+                     frames.string() + "\"");
+        std::ofstream out(file, std::ios::binary);
+        out << "#!AMR\n" << std::ifstream(frames, std::ios::binary).rdbuf();
+        fs::remove(frames);
+        return;
+    }
+    throw std::runtime_error("no audio type " + extension);
+}
+
+}  // namespace testing_support

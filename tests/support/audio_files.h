@@ -1,0 +1,12 @@
+#pragma once
+// Real audio files made by the tests themselves, with GStreamer's test source and encoders.
+#include <filesystem>
+#include <string>
+
+namespace testing_support {
+
+// Writes a tone of about `seconds` seconds as a file of the type its extension names: wav, mp3, wma,
+// amr, mid (midi and rmi are written as mid).
+void make_audio_file(const std::filesystem::path& file, double seconds);
+
+}  // namespace testing_support
