@@ -1,0 +1,140 @@
+#include "engine/song_opening.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "korvint/conversions.h"
+#include "korvint/error_log.h"
+#include "korvint/paths.h"
+#include "korvint/pin_lock.h"
+#include "korvint/scratch_file.h"
+#include "korvint/single_instance.h"
+#include "korvint/text_helpers.h"
+#include "korvint/text_store.h"
+#include "platform/cp1251.h"
+#include "songlists/song_record.h"
+
+namespace engine {
+namespace {
+
+using platform::cp1251;
+
+constexpr double ms_per_day = 86400000.0;
+constexpr double short_song_seconds = 5;
+
+void drop_queue_head(Engine& engine) {
+    korvint::delete_line(engine.lists.queue.lines, 0);
+    korvint::save_list(engine.lists.queue.lines, engine.lists.queue.path);
+}
+
+// The song at the head cannot be played: say why under the mini window and take it off the queue.
+void skip_head(Engine& engine, const char* utf8_reason, const std::string& song) {
+    engine.hint2.show(cp1251(utf8_reason) + korvint::file_name_of(song), engine.options.mini_window_on);
+    drop_queue_head(engine);
+    engine.player.SetFileName("");
+}
+
+void set_presence(Engine& engine, const std::string& flag) {
+    std::string& record = engine.lists.current.lines[static_cast<size_t>(engine.state.current_index)];
+    songlists::set_song_flag(record, 2, flag);
+    korvint::save_list(engine.lists.current.lines, engine.lists.current.path);
+}
+
+bool calibrating(const Engine& engine) { return engine.state.calibration_count > 0; }
+
+CalibrationItem* current_calibration_item(Engine& engine) {
+    const auto index = static_cast<size_t>(engine.state.calibration_index);
+    return index < engine.state.calibration_items.size() ? &engine.state.calibration_items[index] : nullptr;
+}
+
+void start_opened_song(Engine& engine) {
+    if (korvint::read_player_state(korvint::scratch_file_path()).find("Play") == std::string::npos) return;
+    EngineState& state = engine.state;
+    if (state.in_schedule || state.user_command || calibrating(engine)) engine.player.Play();
+    if (calibrating(engine)) {
+        if (CalibrationItem* item = current_calibration_item(engine)) {
+            item->length = static_cast<double>(engine.player.Length()) / ms_per_day;
+        }
+        if (state.calibration_index >= state.calibration_count) end_calibration(engine);
+    }
+    state.short_song_deadline = platform::now() + short_song_seconds / 86400.0;
+    state.user_command = false;
+}
+
+bool open_head_song(Engine& engine) {
+    korvint::error_text = cp1251("<2> Ошибка в player");
+    if (!korvint::primary_copy) return false;
+    EngineState& state = engine.state;
+    state.in_schedule = engine.may_work_now();
+    const std::string song = korvint::get_line(engine.lists.queue.lines, 0);
+    if (song.empty()) {
+        engine.player.SetFileName("");
+        return false;
+    }
+    state.current_index = songlists::find_song(engine.lists.current.lines, song);
+    if (state.current_index < 0) {
+        skip_head(engine, "Файл отсутствует в списке песен: ", song);
+        ++state.failures;
+        return false;
+    }
+    const std::string& record = engine.lists.current.lines[static_cast<size_t>(state.current_index)];
+    if (songlists::song_flag(record, 1) != "+") {
+        skip_head(engine, "Файл запрещен для воспроизведения: ", song);
+        return false;
+    }
+    const std::string resolved = korvint::locate_file(song);
+    if (!korvint::file_present(resolved)) {
+        skip_head(engine, "Файл не существует: ", song);
+        set_presence(engine, "-");
+        ++state.failures;
+        return false;
+    }
+    engine.player.SetFileName(resolved);
+    korvint::error_text = cp1251("<3> Невозможно открыть файл: ") + resolved;
+    if (calibrating(engine)) {
+        ++state.calibration_index;
+        if (CalibrationItem* item = current_calibration_item(engine)) item->open_time = platform::now();
+    }
+    engine.player.Open();
+    engine.player.SetPosition(korvint::safe_int(
+        korvint::read_entry(engine.lists.settings.lines, "MediaPlayer1.Position=", "0")));
+    start_opened_song(engine);
+    set_presence(engine, "+");
+    state.failures = 0;
+    return true;
+}
+
+}  // namespace
+
+bool player(Engine& engine) {
+    try {
+        return open_head_song(engine);
+    } catch (...) {
+        // A failure from the opening on takes the song off the queue; one before it leaves the queue alone.
+        if (korvint::char_at(korvint::error_text, 2) == '3') {
+            engine.player.SetFileName("");
+            drop_queue_head(engine);
+        }
+        korvint::error_text = "procedure Unit2.player: " + korvint::error_text;
+        korvint::log_error_and_report();
+        ++engine.state.failures;
+        return false;
+    }
+}
+
+void end_calibration(Engine& engine) {
+    EngineState& state = engine.state;
+    korvint::lock_pin.clear();
+    const int count = std::min(state.calibration_count, static_cast<int>(state.calibration_items.size()) - 1);
+    double sum = 0;
+    for (int k = 0; k < count; ++k) {
+        const CalibrationItem& item = state.calibration_items[static_cast<size_t>(k)];
+        sum += state.calibration_items[static_cast<size_t>(k) + 1].open_time - item.open_time - item.length;
+    }
+    const auto average = count > 0 ? static_cast<std::int64_t>(std::trunc(sum * ms_per_day / count)) : 0;
+    korvint::write_entry(engine.lists.settings.lines, cp1251("Загрузка="), std::to_string(average));
+    korvint::save_list_and_backup(engine.lists.settings.lines, engine.lists.settings.path);
+    state.calibration_count = 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+#pragma once
+// Opening the song at the head of the play queue.
+#include "engine/engine.h"
+
+namespace engine {
+
+// Opens the queue's first song in the playback player and starts it when the schedule, a command of the
+// user or a running calibration allows. Checks the song against the current list (known, allowed,
+// present), resumes the saved position, keeps the presence flag and the failure count. Primary copy
+// only; true when a song was opened.
+bool player(Engine& engine);
+
+// Ends a load-time calibration: lifts the lock and writes the average load time ("Загрузка=") to the
+// settings file and its backup copy.
+void end_calibration(Engine& engine);
+
+}  // namespace engine

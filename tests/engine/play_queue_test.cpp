@@ -1,0 +1,116 @@
+#include "engine/play_queue.h"
+
+#include <set>
+
+#include "korvint/random.h"
+#include "korvint/text_store.h"
+#include "tests/support/engine_fixture.h"
+
+using namespace engine;
+
+namespace {
+
+class PlayQueue : public testing_support::EngineTest {
+protected:
+    void list_of(int count) {
+        korvint::TextList records;
+        for (int i = 0; i < count; ++i) records.push_back("+++?:\\s" + std::to_string(i) + ".mp3:>1|2");
+        set_current_list(records);
+    }
+    static std::string song(int i) { return "?:\\s" + std::to_string(i) + ".mp3"; }
+    korvint::TextList saved_queue() const { return file_lines(engine.lists.queue.path); }
+};
+
+}  // namespace
+
+TEST_F(PlayQueue, RandomModeDrawsNSongsWithRepeats) {
+    list_of(3);
+    engine.options.mode = PlayMode::random;
+    prepare_queue(engine);
+    const korvint::TextList queue = saved_queue();
+    ASSERT_EQ(queue.size(), 50u);
+    const std::set<std::string> drawn(queue.begin(), queue.end());
+    EXPECT_LE(drawn.size(), 3u);
+    EXPECT_EQ(drawn.count(song(0)) + drawn.count(song(1)) + drawn.count(song(2)), drawn.size());
+}
+
+TEST_F(PlayQueue, ListOrderWrapsAroundAndLeavesLinesAfterN) {
+    list_of(4);
+    engine.options.mode = PlayMode::list_order;
+    engine.options.song_count = 5;
+    set_queue({song(3), "?:\\deleted.mp3", song(1), song(2), "a", "b", "c"});
+    prepare_queue(engine);
+    EXPECT_EQ(saved_queue(), (korvint::TextList{song(3), song(0), song(1), song(2), song(3), "c"}))
+        << "the unknown second line is dropped; after three known songs nothing more is looked at";
+}
+
+TEST_F(PlayQueue, ListOrderStartsWithTheFirstRecordOnAnEmptyQueue) {
+    list_of(3);
+    engine.options.mode = PlayMode::list_order;
+    engine.options.song_count = 4;
+    prepare_queue(engine);
+    EXPECT_EQ(saved_queue(), (korvint::TextList{song(0), song(1), song(2), song(0)}));
+}
+
+TEST_F(PlayQueue, ShuffleGivesEverySongOnceWithTheFirstRecordFirst) {
+    list_of(5);
+    engine.options.mode = PlayMode::shuffle;
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        korvint::seed_random(seed);
+        set_queue({});
+        prepare_queue(engine);
+        const korvint::TextList queue = saved_queue();
+        ASSERT_EQ(queue.size(), 5u);
+        EXPECT_EQ(queue[0], song(0));
+        EXPECT_EQ(std::set<std::string>(queue.begin(), queue.end()).size(), 5u) << "seed " << seed;
+    }
+}
+
+TEST_F(PlayQueue, ShuffleKeepsTheHeadAndAddsNothingWhileThreeRemain) {
+    list_of(5);
+    engine.options.mode = PlayMode::shuffle;
+    set_queue({song(3), song(3)});
+    prepare_queue(engine);
+    korvint::TextList queue = saved_queue();
+    ASSERT_EQ(queue.size(), 5u) << "the repeated head song counts once";
+    EXPECT_EQ(queue[0], song(3));
+    EXPECT_EQ(std::set<std::string>(queue.begin(), queue.end()).size(), 5u);
+
+    set_queue({song(1), song(2), song(3)});
+    prepare_queue(engine);
+    EXPECT_EQ(saved_queue(), (korvint::TextList{song(1), song(2), song(3)}));
+}
+
+TEST_F(PlayQueue, ShuffleOfOneSongGivesTwoLines) {
+    list_of(1);
+    engine.options.mode = PlayMode::shuffle;
+    prepare_queue(engine);
+    EXPECT_EQ(saved_queue(), (korvint::TextList{song(0), song(0)}));
+}
+
+TEST_F(PlayQueue, UnknownSecondLineIsDroppedAndNoModeOnlyChecks) {
+    list_of(3);
+    engine.options.mode = PlayMode::none;
+    set_queue({song(1), "?:\\deleted.mp3", song(2), song(0), "?:\\later-bad.mp3"});
+    prepare_queue(engine);
+    EXPECT_EQ(saved_queue(), (korvint::TextList{song(1), song(2), song(0), "?:\\later-bad.mp3"}));
+}
+
+TEST_F(PlayQueue, EmptyCurrentListLeavesTheQueueUnsaved) {
+    set_current_list({});
+    engine.options.mode = PlayMode::random;
+    korvint::save_list({"?:\\a.mp3"}, engine.lists.queue.path);
+    engine.lists.queue.lines = {"?:\\a.mp3"};
+    prepare_queue(engine);
+    EXPECT_EQ(saved_queue(), (korvint::TextList{"?:\\a.mp3"}));
+}
+
+TEST_F(PlayQueue, ModeChangeKeepsThePlayingAndTheNextSong) {
+    list_of(4);
+    engine.options.mode = PlayMode::list_order;
+    engine.options.song_count = 4;
+    set_queue({song(2), song(0), song(3), song(3), song(3)});
+    rebuild_queue_for_new_mode(engine);
+    EXPECT_EQ(saved_queue(), (korvint::TextList{song(2), song(3), song(0), song(1)}))
+        << "list order continues from the playing song";
+}

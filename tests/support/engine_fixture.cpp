@@ -1,0 +1,59 @@
+#include "tests/support/engine_fixture.h"
+
+#include "korvint/error_log.h"
+#include "korvint/paths.h"
+#include "korvint/random.h"
+#include "korvint/scratch_file.h"
+#include "korvint/single_instance.h"
+#include "korvint/text_store.h"
+
+namespace testing_support {
+
+EngineTest::EngineTest()
+    : clock(platform::make_date_time(2026, 12, 15, 12)), engine(media, [this] { return schedule_allows; }) {
+    platform::install_clock(&clock);
+    korvint::primary_copy = true;
+    korvint::error_text.clear();
+    korvint::set_error_log_path(folder.file("Ошибки программы.txt"));
+    korvint::seed_random(7);
+    engine.lists.settings.path = folder.file("Программа.ini");
+    engine.lists.current.path = folder.file("Список песен.txt");
+    engine.lists.queue.path = folder.file("Список песен, ожидающих к воспроизведению.txt");
+    engine.lists.recent.path = folder.file("Список последних песен.txt");
+    set_player_state(">Play");
+}
+
+EngineTest::~EngineTest() {
+    platform::install_clock(nullptr);
+    korvint::set_error_log_path("");
+}
+
+void EngineTest::make_song_file(const std::string& stored_path) {
+    std::string relative = stored_path.substr(3);
+    for (char& c : relative) {
+        if (c == '\\') c = '/';
+    }
+    write_bytes(folder.native() / "drive_c" / platform::to_utf8(relative), "song");
+}
+
+void EngineTest::set_current_list(const korvint::TextList& records) {
+    engine.lists.current.lines = records;
+    korvint::save_list(records, engine.lists.current.path);
+}
+
+void EngineTest::set_queue(const korvint::TextList& paths) {
+    engine.lists.queue.lines = paths;
+    korvint::save_list(paths, engine.lists.queue.path);
+}
+
+korvint::TextList EngineTest::file_lines(const std::string& path) const {
+    korvint::TextList lines;
+    korvint::load_list(lines, path);
+    return lines;
+}
+
+void EngineTest::set_player_state(const std::string& state) {
+    korvint::write_player_state(korvint::scratch_file_path(), state);
+}
+
+}  // namespace testing_support

@@ -1,0 +1,75 @@
+#pragma once
+// A scripted media player: songs have the lengths a test gives them, some refuse to open, and time moves
+// only when the test advances it.
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/media_player.h"
+
+namespace testing_support {
+
+class FakeMediaPlayer : public platform::MediaPlayer {
+public:
+    std::map<std::string, std::int64_t> lengths;  // by FileName; others last default_length
+    std::int64_t default_length = 180000;
+    std::set<std::string> unplayable;  // FileNames whose Open throws
+    std::vector<std::string> calls;    // "Open <file>", "Play", "Pause", "Seek <ms>", ...
+
+    void Open() override {
+        calls.push_back("Open " + FileName());
+        open_ = false;
+        mode_ = platform::MediaMode::not_ready;
+        if (unplayable.count(FileName())) throw platform::MediaError("cannot play " + FileName());
+        open_ = true;
+        position_ = 0;
+        const auto known = lengths.find(FileName());
+        length_ = known == lengths.end() ? default_length : known->second;
+        mode_ = platform::MediaMode::stopped;
+    }
+    void Close() override { record("Close", platform::MediaMode::not_ready); open_ = false; }
+    void Play() override { record("Play", platform::MediaMode::playing); }
+    void Pause() override {
+        calls.push_back("Pause");
+        if (mode_ == platform::MediaMode::playing) mode_ = platform::MediaMode::paused;
+        else if (mode_ == platform::MediaMode::paused) mode_ = platform::MediaMode::playing;
+    }
+    void Stop() override { record("Stop", platform::MediaMode::stopped); }
+    void Next() override {
+        record("Next", platform::MediaMode::stopped);
+        position_ = length_;
+    }
+    void Previous() override { calls.push_back("Previous"); position_ = 0; }
+    void Step() override { calls.push_back("Step"); position_ = std::min(position_ + 1000, length_); }
+    void StartRecording() override { record("StartRecording", platform::MediaMode::recording); }
+    void Eject() override { calls.push_back("Eject"); }
+    std::int64_t Position() override { return open_ ? position_ : 0; }
+    void SetPosition(std::int64_t position) override {
+        calls.push_back("Seek " + std::to_string(position));
+        position_ = std::clamp<std::int64_t>(position, 0, length_);
+    }
+    std::int64_t Length() override { return open_ ? length_ : 0; }
+    platform::MediaMode Mode() override { return mode_; }
+
+    // Lets the playing song run on; at its end the player stops with the position at the length.
+    void advance(std::int64_t ms) {
+        if (mode_ != platform::MediaMode::playing) return;
+        position_ = std::min(position_ + ms, length_);
+        if (position_ == length_) mode_ = platform::MediaMode::stopped;
+    }
+
+private:
+    void record(const char* call, platform::MediaMode mode) {
+        calls.push_back(call);
+        if (open_) mode_ = mode;
+    }
+
+    bool open_ = false;
+    std::int64_t position_ = 0;
+    std::int64_t length_ = 0;
+    platform::MediaMode mode_ = platform::MediaMode::not_ready;
+};
+
+}  // namespace testing_support
