@@ -128,3 +128,20 @@ TEST_F(RealPlayer, FilesThatAreNoSongsFailToOpen) {
     open("song.wav");
     EXPECT_GT(player.Length(), 0) << "a failed open leaves the player usable";
 }
+
+TEST_F(RealPlayer, StepRecordingAndEjectOfAHardDiskSong) {
+    open("song.wav");
+    player.SetPosition(200);
+    player.Step();
+    EXPECT_NEAR(player.Position(), 1200, 60);
+    player.Play();
+    player.StartRecording();
+    EXPECT_EQ(player.Mode(), MediaMode::recording);
+    player.Play();
+    EXPECT_EQ(player.Mode(), MediaMode::playing);
+    player.Eject();
+    EXPECT_EQ(player.Mode(), MediaMode::playing) << "a song on a hard disk is not ejected";
+    player.Close();
+    EXPECT_EQ(player.Mode(), MediaMode::not_ready);
+    EXPECT_EQ(player.Length(), 0);
+}

@@ -45,7 +45,7 @@ void write_midi(const fs::path& file, double seconds) {
 
 }  // namespace
 
-void make_audio_file(const fs::path& file, double seconds) {
+void make_audio_file(const fs::path& file, double seconds, bool mp3_length_header) {
     platform::ensure_gstreamer();
     fs::create_directories(file.parent_path());
     const std::string extension = file.extension().string();
@@ -54,7 +54,7 @@ void make_audio_file(const fs::path& file, double seconds) {
         "audiotestsrc num-buffers=" + std::to_string(std::lround(seconds * 44100 / 1024)) + " ! audio/x-raw,rate=44100,channels=1 ! audioconvert ! ";
     const std::string sink = " ! filesink location=\"" + file.string() + "\"";
     if (extension == ".wav") return run_pipeline(source + "wavenc" + sink);
-    if (extension == ".mp3") return run_pipeline(source + "lamemp3enc" + sink);
+    if (extension == ".mp3") return run_pipeline(source + (mp3_length_header ? "lamemp3enc ! xingmux" : "lamemp3enc") + sink);
     if (extension == ".wma") return run_pipeline(source + "avenc_wmav2 ! asfmux" + sink);
     if (extension == ".amr") {
         // The encoder writes bare frames; a file of its own begins with the AMR magic line.
