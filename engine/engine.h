@@ -1,6 +1,8 @@
 #pragma once
 // The playback engine's state, shared by the song opening, the play queue and the ticks. It owns the
-// lists the engine plays from and the values the windows show; the windows only display them.
+// lists the engine plays from and every value the windows show; the windows only display them and call
+// the ticks from their timers.
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -8,6 +10,10 @@
 #include "korvint/text_list.h"
 #include "platform/clock.h"
 #include "platform/media_player.h"
+
+namespace korvint {
+class TKonfiguratsiya;
+}
 
 namespace engine {
 
@@ -25,13 +31,14 @@ struct EngineState {
     bool in_schedule = false;
     bool user_command = false;  // a command of the user lets the next Play happen outside the schedule
     platform::DateTime short_song_deadline = 0;
-    std::string direction_word;  // "следующей" or "предыдущей", for the loading message
+    std::string direction_word;  // "следующей", "предыдущей" or "выбранной", for the loading message
     bool cd_mode = false;
     bool recompute_all = false;
     int calibration_count = 0;  // N; 0 when no calibration runs
     int calibration_index = -1;
     std::vector<CalibrationItem> calibration_items;
-    bool hot_keys[3] = {false, false, false};
+    std::array<bool, 3> hot_keys{};  // the chords Ctrl+Shift+V, F and U seen so far
+    bool failure_stopped = false;    // three songs failed: nothing plays again in this run
 };
 
 // A list with the file it is kept in.
@@ -47,38 +54,122 @@ struct Lists {
     ListFile recent;
 };
 
-// The options of the main window that the engine follows, as the housekeeping tick read them.
+// The options of the main window, as the settings file last set them.
 struct Options {
     PlayMode mode = PlayMode::random;
-    bool mini_window_on = true;  // "Отображать фоновое окно"
-    int song_count = 50;         // N of the queue and the timetable
+    std::array<bool, 4> check_boxes{true, false, true, true};  // CheckBox1 to CheckBox4
+    int song_count = 50;     // N of the queue and the timetable
+    int load_time = 0;       // average load time of a song, ms ("Загрузка=")
+    bool mini_window_on() const { return check_boxes[2]; }
 };
 
 // A balloon under the mini window, as the engine wants it shown.
 struct HintFlag {
     std::string text;
     bool visible = false;
-    int colour = 0;  // index into the timetable colours
+    bool tail = true;  // false while hint flag 1 is still the loading notice
+    int colour = 0;    // index into the timetable colours
 
     // Shows a message unless the flag already shows it or the mini window is off; a new message gets a
     // new random colour. True when something changed.
     bool show(const std::string& message, bool mini_window_on);
 };
 
+// The timetable of the main window (Memo1) and the work of building it.
+struct Timetable {
+    korvint::TextList lines;
+    int colour = 0;
+    int counter = 0;
+    platform::DateTime forecast = 0;
+};
+
+struct TrayIcon {
+    bool exists = false;
+    int picture = 0;  // 0 the program's icon, 1 to 6 the pictures Image1 to Image6, 10 the blink picture
+    std::string tip;
+};
+
+struct Tray {
+    bool blink = false;
+    std::array<TrayIcon, 7> icons;
+};
+
+// What the mini window paints and where it stands.
+struct MiniWindow {
+    int left = 1;
+    int top = 1;
+    int width = 250;
+    int height = 60;
+    bool visible = true;
+    bool moving = false;  // bordered, so that it can be dragged; positions from the file wait meanwhile
+    std::string song_hint;
+    std::string song_name;
+    std::string times_line;  // position text, "/", length text and the calibration progress
+    int progress = 0;        // E: the slider's pixel, of the song label's width
+    std::string seconds_left;
+    int seconds_left_x = 0;
+    bool list_empty = false;  // the song label is painted over in its own colour
+};
+
+// The main window's status texts.
+struct MainTexts {
+    std::string label1;  // red status line
+    std::string label2;  // song numbers
+    std::string label3;  // author line
+    std::string label4;  // version
+    bool label5_visible = false;  // "CD"
+};
+
+// Which of the program's timers run.
+struct Timers {
+    bool playback = false;
+    bool display = false;
+    bool timetable = false;
+    bool housekeeping = true;
+};
+
+// What the program around the engine does on the engine's behalf.
+struct Hooks {
+    std::function<void()> close_program;
+    std::function<void()> restart_program;
+    std::function<void()> updater_dialog;    // CheckBox2 switched on
+    std::function<void()> display_tick;      // CheckBox4 changed, or a command while housekeeping is off
+};
+
+// Width of the mini window's song label and its font size, for the progress values.
+struct SongLabel {
+    int width = 250;
+    int font_size = 8;
+};
+
 class Engine {
 public:
-    Engine(platform::MediaPlayer& player, std::function<bool()> may_work_now);
+    Engine(platform::MediaPlayer& player, platform::MeasuringPlayer& measuring, std::function<bool()> may_work_now);
 
     // The state as the main window's creation leaves it.
     void reset();
+    // The running copy is closing once the scratch file object is gone: every tick returns at once.
+    bool closing() const { return scratch == nullptr; }
+    const std::string& scratch_path() const;
 
     platform::MediaPlayer& player;
+    platform::MeasuringPlayer& measuring;
     std::function<bool()> may_work_now;
+    korvint::TKonfiguratsiya* scratch = nullptr;
+    bool started = false;
+    std::string version = "16.07.2019";
     EngineState state;
     Lists lists;
     Options options;
     HintFlag hint1;
     HintFlag hint2;
+    Timetable timetable;
+    Tray tray;
+    MiniWindow mini;
+    SongLabel song_label;
+    MainTexts texts;
+    Timers timers;
+    Hooks hooks;
 };
 
 }  // namespace engine

@@ -29,7 +29,7 @@ void drop_queue_head(Engine& engine) {
 
 // The song at the head cannot be played: say why under the mini window and take it off the queue.
 void skip_head(Engine& engine, const char* utf8_reason, const std::string& song) {
-    engine.hint2.show(cp1251(utf8_reason) + korvint::file_name_of(song), engine.options.mini_window_on);
+    engine.hint2.show(cp1251(utf8_reason) + korvint::file_name_of(song), engine.options.mini_window_on());
     drop_queue_head(engine);
     engine.player.SetFileName("");
 }
@@ -48,7 +48,7 @@ CalibrationItem* current_calibration_item(Engine& engine) {
 }
 
 void start_opened_song(Engine& engine) {
-    if (korvint::read_player_state(korvint::scratch_file_path()).find("Play") == std::string::npos) return;
+    if (korvint::read_player_state(engine.scratch_path()).find("Play") == std::string::npos) return;
     EngineState& state = engine.state;
     if (state.in_schedule || state.user_command || calibrating(engine)) engine.player.Play();
     if (calibrating(engine)) {

@@ -12,6 +12,7 @@ enum class MessageStyle {
     sound_box,  // the library's own box with picture and sound; `kind` chooses them
     notice,     // a plain system box with one OK button
     error,      // the system's error dialog with one OK button
+    question,   // a plain system question with "Да" and "Нет"
 };
 
 struct MessageRequest {

@@ -25,6 +25,16 @@ std::array<std::string, 3> compacted(std::array<std::string, 3> buttons) {
     return buttons;
 }
 
+const std::string& yes_caption() {
+    static const std::string yes = platform::cp1251("Да");
+    return yes;
+}
+
+const std::string& no_caption() {
+    static const std::string no = platform::cp1251("Нет");
+    return no;
+}
+
 }  // namespace
 
 int sound_message_box(const std::string& caption, const std::string& text, const std::string& button1,
@@ -44,9 +54,13 @@ int info_box(const std::string& caption, const std::string& text) {
 }
 
 int ask_yes_no(const std::string& caption, const std::string& text) {
-    static const std::string yes = platform::cp1251("Да");
-    static const std::string no = platform::cp1251("Нет");
-    return sound_message_box(caption, text, yes, no, "", 3);
+    return sound_message_box(caption, text, yes_caption(), no_caption(), "", 3);
+}
+
+bool system_yes_no(const std::string& caption, const std::string& text) {
+    const MessageRequest request{MessageStyle::question, 4, caption.empty() ? application_title() : caption, text,
+                                 {yes_caption(), no_caption(), ""}};
+    return dialogs().message(request) == 1;
 }
 
 }  // namespace korvint

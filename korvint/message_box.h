@@ -16,4 +16,8 @@ int info_box(const std::string& caption, const std::string& text);
 // A question with "Да" and "Нет": 1 means yes; 2 and 3 (closed) mean no.
 int ask_yes_no(const std::string& caption, const std::string& text);
 
+// A plain system question with the buttons "Да" and "Нет"; true for "Да". An empty caption means the
+// application title.
+bool system_yes_no(const std::string& caption, const std::string& text);
+
 }  // namespace korvint

@@ -10,7 +10,7 @@
 namespace testing_support {
 
 EngineTest::EngineTest()
-    : clock(platform::make_date_time(2026, 12, 15, 12)), engine(media, [this] { return schedule_allows; }) {
+    : clock(platform::make_date_time(2026, 12, 15, 12)), engine(media, measuring, [this] { return schedule_allows; }) {
     platform::install_clock(&clock);
     korvint::primary_copy = true;
     korvint::error_text.clear();
@@ -20,6 +20,8 @@ EngineTest::EngineTest()
     engine.lists.current.path = folder.file("Список песен.txt");
     engine.lists.queue.path = folder.file("Список песен, ожидающих к воспроизведению.txt");
     engine.lists.recent.path = folder.file("Список последних песен.txt");
+    scratch = std::make_unique<korvint::TKonfiguratsiya>();
+    engine.scratch = scratch.get();
     set_player_state(">Play");
 }
 
@@ -53,7 +55,7 @@ korvint::TextList EngineTest::file_lines(const std::string& path) const {
 }
 
 void EngineTest::set_player_state(const std::string& state) {
-    korvint::write_player_state(korvint::scratch_file_path(), state);
+    korvint::write_player_state(engine.scratch_path(), state);
 }
 
 }  // namespace testing_support

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/engine.h"
+#include "korvint/scratch_file.h"
 #include "tests/support/fake_media_player.h"
 #include "tests/support/program_folder_fixture.h"
 #include "tests/support/recording_dialogs.h"
@@ -29,8 +30,10 @@ protected:
     RecordingDialogs dialogs;
     platform::SettableClock clock;
     FakeMediaPlayer media;
+    FakeMeasuringPlayer measuring;
     bool schedule_allows = true;
     engine::Engine engine;
+    std::unique_ptr<korvint::TKonfiguratsiya> scratch;
 };
 
 }  // namespace testing_support

@@ -73,3 +73,29 @@ private:
 };
 
 }  // namespace testing_support
+
+namespace testing_support {
+
+// A scripted measuring player that counts how often each file was opened.
+class FakeMeasuringPlayer : public platform::MeasuringPlayer {
+public:
+    std::map<std::string, std::int64_t> lengths;  // by FileName; others last default_length
+    std::int64_t default_length = 200000;
+    std::set<std::string> unplayable;
+    std::map<std::string, int> opened;
+
+    void Open() override {
+        ++opened[FileName()];
+        length_ = 0;
+        if (unplayable.count(FileName())) throw platform::MediaError("cannot play " + FileName());
+        const auto known = lengths.find(FileName());
+        length_ = known == lengths.end() ? default_length : known->second;
+    }
+    void Close() override { length_ = 0; }
+    std::int64_t Length() override { return length_; }
+
+private:
+    std::int64_t length_ = 0;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,222 @@
+#include "engine/housekeeping.h"
+
+#include <array>
+
+#include "app/settings_file.h"
+#include "engine/options.h"
+#include "engine/playback_tick.h"
+#include "korvint/app_identity.h"
+#include "korvint/conversions.h"
+#include "korvint/error_log.h"
+#include "korvint/paths.h"
+#include "korvint/pin_lock.h"
+#include "korvint/scratch_file.h"
+#include "korvint/single_instance.h"
+#include "korvint/text_store.h"
+#include "platform/cp1251.h"
+
+namespace engine {
+namespace {
+
+using platform::cp1251;
+using platform::MediaMode;
+
+const std::array<const char*, 9> command_names{"Play", "Pause", "Stop", "Next", "Previous", "Step", "Back",
+                                                "StartRecording", "Eject"};
+constexpr int scratch_length_line = 2;
+constexpr int scratch_position_line = 3;
+constexpr int scratch_cd_line = 4;
+
+bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+void refresh_tray_icons(Engine& engine) {
+    Tray& tray = engine.tray;
+    tray.blink = !tray.blink;
+    const ScratchValues songs = read_scratch_values(engine);
+    const std::string& title = korvint::application_title();
+    const std::array<std::string, 7> tips{
+        title,
+        title + cp1251(" - воспроизведение: ") + korvint::file_name_of(songs.current),
+        title + cp1251(" - пауза: ") + korvint::file_name_of(songs.current),
+        title + cp1251(" - стоп: ") + korvint::file_name_of(songs.current),
+        title + cp1251(" - следующая мелодия: ") + korvint::file_name_of(songs.next),
+        title + cp1251(" - в начало песни: ") + korvint::file_name_of(songs.current),
+        title + cp1251(" - предыдущая песня: ") + korvint::file_name_of(songs.previous)};
+    for (size_t icon = 0; icon < tray.icons.size(); ++icon) {
+        // Icons 4 to 6 keep the picture they were made with; 1 to 3 get theirs back at every tick.
+        if (!tray.icons[icon].exists || (icon >= 1 && icon <= 3)) tray.icons[icon].picture = static_cast<int>(icon);
+        tray.icons[icon].exists = true;
+        tray.icons[icon].tip = tips[icon];
+    }
+    if (tray.blink) return;
+    const std::string state = korvint::read_player_state(engine.scratch_path());
+    if (contains(state, "Play")) tray.icons[1].picture = 10;
+    if (contains(state, "Pause")) tray.icons[2].picture = 10;
+    if (contains(state, "Stop")) tray.icons[3].picture = 10;
+}
+
+// The current list and the play queue: the file that "Файл списка песен=" names (or the default list
+// when it is missing), or the CD's lists in CD mode.
+void set_list_paths(Engine& engine) {
+    const std::string folder = korvint::exe_folder() + "\\";
+    const app::Setting& list_file = app::setting_song_list_file();
+    std::string current = folder + korvint::read_entry(engine.lists.settings.lines, list_file.key, list_file.read_default);
+    if (!korvint::file_present(current)) current = folder + list_file.read_default;
+    engine.lists.current.path = engine.state.cd_mode ? folder + cp1251("Список песен (CD-диск).txt") : current;
+    engine.lists.queue.path = folder + (engine.state.cd_mode
+                                            ? cp1251("Список песен, ожидающих к воспроизведению (CD-диск).txt")
+                                            : cp1251("Список песен, ожидающих к воспроизведению.txt"));
+}
+
+void follow_settings_file(Engine& engine) {
+    korvint::load_list(engine.lists.settings.lines, engine.lists.settings.path);
+    apply_settings(engine);
+    if (!korvint::primary_copy) engine.state.cd_mode = engine.scratch->ReadLine(scratch_cd_line) == "1";
+    set_list_paths(engine);
+    const bool next_requested = contains(korvint::read_player_state(engine.scratch_path()), "Next");
+    if (!engine.timers.timetable || next_requested) {
+        korvint::load_list(engine.lists.current.lines, engine.lists.current.path);
+    }
+}
+
+// "Back": the song before the playing one comes next, and the one before it after that; the song end
+// that ">Next" brings then plays them.
+void go_back(Engine& engine) {
+    engine.state.direction_word = cp1251("предыдущей");
+    give_player_command(engine, command_next);
+    korvint::TextList& recent = engine.lists.recent.lines;
+    korvint::insert_line(engine.lists.queue.lines, 0, korvint::get_line(recent, 0));
+    korvint::insert_line(engine.lists.queue.lines, 0, korvint::get_line(recent, 1));
+    korvint::save_list(engine.lists.queue.lines, engine.lists.queue.path);
+    korvint::delete_line(recent, 0);
+    korvint::delete_line(recent, 0);
+    korvint::save_list(recent, engine.lists.recent.path);
+}
+
+bool calibrating(const Engine& engine) { return engine.state.calibration_count > 0; }
+
+// Carries out one command; false when the command handling starts over ("Back").
+bool carry_out(Engine& engine, std::string command) {
+    platform::MediaPlayer& player = engine.player;
+    EngineState& state = engine.state;
+    if (command == "Pause" && player.Mode() == MediaMode::stopped) command = "Play";
+    if (command == "Play") {
+        if (state.in_schedule || state.user_command || calibrating(engine)) {
+            player.Play();
+            state.user_command = false;
+        }
+    } else if (command == "Pause") {
+        player.Pause();
+        state.user_command = false;
+    } else if (command == "Stop") {
+        player.Stop();
+    } else if (command == "Next") {
+        state.short_song_deadline = 0;  // a skipped song is never a short song
+        player.Next();
+    } else if (command == "Previous") {
+        player.Previous();
+    } else if (command == "Step") {
+        player.Step();
+    } else if (command == "Back") {
+        if (engine.lists.recent.lines.empty()) return true;
+        go_back(engine);
+        return false;
+    } else if (command == "StartRecording") {
+        player.StartRecording();
+    } else if (command == "Eject") {
+        player.Eject();
+    }
+    return true;
+}
+
+std::string resulting_state(platform::MediaPlayer& player) {
+    switch (player.Mode()) {
+    case MediaMode::stopped: return "Stop";
+    case MediaMode::recording: return "StartRecording";
+    case MediaMode::paused: return "Pause";
+    default: return "Play";
+    }
+}
+
+// Carries out a waiting player command on an open song that has not ended, writes back the resulting
+// state and the play position into the settings list. Commands wait while the program is locked.
+void handle_commands(Engine& engine) {
+    for (;;) {
+        sync_with_scratch_file(engine);
+        if (!korvint::lock_pin.empty()) return;
+        korvint::error_text = cp1251("<5> Не работает проигрыватель");
+        platform::MediaPlayer& player = engine.player;
+        if (player.FileName().empty() || player.Position() >= player.Length()) return;
+        if (player.Position() == 0) engine.state.short_song_deadline = platform::now() + 5.0 / 86400;
+        const std::string state = korvint::read_player_state(engine.scratch_path());
+        if (!state.empty() && state[0] == '>') {
+            if (!carry_out(engine, state.substr(1))) continue;
+            korvint::write_player_state(engine.scratch_path(), resulting_state(player));
+        }
+        korvint::write_entry(engine.lists.settings.lines, app::setting_position().key, std::to_string(player.Position()));
+        return;
+    }
+}
+
+}  // namespace
+
+ScratchValues read_scratch_values(const Engine& engine) {
+    korvint::TextList scratch;
+    korvint::load_list(scratch, engine.scratch_path());
+    return {korvint::get_line(engine.lists.recent.lines, 0),
+            korvint::get_line(engine.lists.queue.lines, 0),
+            korvint::get_line(engine.lists.queue.lines, 1),
+            korvint::safe_int(korvint::get_line(scratch, scratch_length_line)),
+            korvint::safe_int(korvint::get_line(scratch, scratch_position_line))};
+}
+
+void give_player_command(Engine& engine, int x) {
+    const int button = x / 30;
+    const std::string state = button >= 0 && button < static_cast<int>(command_names.size())
+                                  ? std::string(">") + command_names[static_cast<size_t>(button)]
+                                  : "";
+    korvint::write_player_state(engine.scratch_path(), state);
+    engine.state.user_command = true;
+    if (!engine.timers.housekeeping) {
+        housekeeping_tick(engine);
+        playback_tick(engine);
+    }
+}
+
+void sync_with_scratch_file(Engine& engine) {
+    platform::MediaPlayer& player = engine.player;
+    if (player.FileName().empty()) return;
+    // One read and one write of the file for all lines: this runs at every playback tick.
+    korvint::TextList lines;
+    if (!korvint::load_list_for_change(lines, engine.scratch_path())) return;
+    const korvint::TextList before = lines;
+    korvint::set_line(lines, scratch_length_line, std::to_string(player.Length()));
+    const bool seek_requested = contains(korvint::get_line(lines, scratch_position_line), "Position=");
+    if (seek_requested) player.SetPosition(korvint::safe_int(korvint::get_line(lines, scratch_position_line).substr(9)));
+    korvint::set_line(lines, scratch_position_line, std::to_string(player.Position()));
+    korvint::set_line(lines, scratch_cd_line, engine.state.cd_mode ? "1" : "0");
+    if (lines != before) korvint::save_list(lines, engine.scratch_path());
+    // A plain "Play" becomes the command again, so that the song goes on playing after the seek.
+    if (seek_requested && korvint::read_player_state(engine.scratch_path()) == "Play") {
+        korvint::write_player_state(engine.scratch_path(), ">Play");
+    }
+}
+
+void housekeeping_tick(Engine& engine) {
+    if (engine.closing()) return;
+    try {
+        refresh_tray_icons(engine);
+        const bool locked = !korvint::lock_pin.empty();
+        if (!locked) {
+            follow_settings_file(engine);
+            if (!korvint::primary_copy) return;
+        }
+        handle_commands(engine);
+        korvint::save_list(engine.lists.settings.lines, engine.lists.settings.path);
+    } catch (...) {
+        korvint::error_text = "procedure TForm2.Timer2Timer: " + korvint::error_text;
+        korvint::log_error_and_report();
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,282 @@
+#include "engine/playback_tick.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/housekeeping.h"
+#include "engine/play_queue.h"
+#include "engine/song_opening.h"
+#include "engine/timetable.h"
+#include "engine/timetable_colours.h"
+#include "korvint/app_identity.h"
+#include "korvint/error_log.h"
+#include "korvint/message_box.h"
+#include "korvint/paths.h"
+#include "korvint/random.h"
+#include "korvint/scratch_file.h"
+#include "korvint/single_instance.h"
+#include "korvint/text_helpers.h"
+#include "korvint/text_store.h"
+#include "platform/cp1251.h"
+#include "platform/keys.h"
+#include "songlists/song_record.h"
+
+namespace engine {
+namespace {
+
+using platform::cp1251;
+using platform::Key;
+
+constexpr int failures_that_stop = 3;
+constexpr size_t recent_songs_kept = 100;
+constexpr std::int64_t longest_song_with_milliseconds = 60000;
+
+bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+void exit_question(Engine& engine) {
+    engine.timers.playback = false;
+    engine.timers.display = false;
+    static const std::string pattern = cp1251(
+        "Пользователь вышел из программы %s. \rХотите выйти из программы?\rНажмите \"Да\", чтобы выйти из нее. "
+        "\"Нет\" - перезагрузить программу.");
+    const int answer = korvint::ask_yes_no("", korvint::fill_template(pattern, {korvint::application_title()}));
+    if (engine.hooks.close_program) engine.hooks.close_program();
+    if (answer == 2 && engine.hooks.restart_program) engine.hooks.restart_program();
+}
+
+// Ctrl+Shift+V, later Ctrl+Shift+F, later Ctrl+Shift+U pause the playing song.
+void watch_pause_keys(Engine& engine) {
+    std::array<bool, 3>& seen = engine.state.hot_keys;
+    const bool chord = platform::key_down(Key::control) && platform::key_down(Key::shift);
+    if (chord && platform::key_down(Key::v)) seen[0] = true;
+    if (chord && platform::key_down(Key::f) && seen[0]) seen[1] = true;
+    if (chord && platform::key_down(Key::u) && seen[0] && seen[1]) seen[2] = true;
+    if (seen[0] && seen[1] && seen[2]) {
+        seen = {};
+        give_player_command(engine, command_pause);
+    }
+}
+
+void failure_stop(Engine& engine) {
+    engine.timers.playback = engine.timers.timetable = engine.timers.display = false;
+    engine.state.failure_stopped = true;
+    const int failures = engine.state.failures;
+    for (int i = 0; i < failures; ++i) {
+        korvint::insert_line(engine.lists.queue.lines, 0, korvint::get_line(engine.lists.recent.lines, 0));
+        korvint::delete_line(engine.lists.recent.lines, 0);
+    }
+    korvint::save_list(engine.lists.queue.lines, engine.lists.queue.path);
+    korvint::save_list(engine.lists.recent.lines, engine.lists.recent.path);
+    static const std::string pattern = cp1251(
+        "К сожалению, программа \"%s\" не смогла открыть %d песни подряд. Поэтому она была вынуждена приостановить "
+        "работу. Для возобновления работы настройте программу и вновь ее запустите.");
+    korvint::info_box("", korvint::fill_template(pattern, {korvint::application_title(), std::to_string(failures)}));
+}
+
+void new_timetable_colour(Engine& engine) { engine.timetable.colour = korvint::random_below(timetable_colour_count); }
+
+// The playing song came to its end: log a short song, announce the next one, move the queue and the
+// recent songs on and open the next song. False when it could not be opened.
+bool song_end(Engine& engine) {
+    const ScratchValues songs = read_scratch_values(engine);
+    if (platform::now() < engine.state.short_song_deadline) {
+        korvint::append_file_line(korvint::exe_folder() + cp1251("\\Короткие песни.txt"), songs.current);
+    }
+    if (!songs.next.empty()) {
+        static const std::string loading = cp1251("Идет загрузка %s мелодии: %s");
+        engine.hint2.show(korvint::fill_template(loading, {engine.state.direction_word, korvint::file_name_of(songs.next)}),
+                          engine.options.mini_window_on());
+    }
+    engine.state.direction_word = cp1251("следующей");
+    korvint::write_entry(engine.lists.settings.lines, "MediaPlayer1.Position=", "0");
+    korvint::save_list(engine.lists.settings.lines, engine.lists.settings.path);
+    korvint::write_player_state(engine.scratch_path(), ">Play");
+    ListFile& queue = engine.lists.queue;
+    korvint::load_list(queue.lines, queue.path);
+    korvint::delete_line(queue.lines, 0);
+    korvint::save_list(queue.lines, queue.path);
+    if (!songs.current.empty()) {
+        ListFile& recent = engine.lists.recent;
+        korvint::insert_line(recent.lines, 0, songs.current);
+        if (recent.lines.size() > recent_songs_kept) recent.lines.resize(recent_songs_kept);
+        korvint::save_list(recent.lines, recent.path);
+    }
+    prepare_queue(engine);
+    if (!player(engine)) return false;
+    engine.timetable.lines.clear();
+    new_timetable_colour(engine);
+    return true;
+}
+
+void show_empty_list(Engine& engine) {
+    static const std::string empty = cp1251("Список песен пуст!");
+    engine.hint1.show(empty, engine.options.mini_window_on());
+    engine.hint2.visible = false;
+    engine.texts.label2.clear();
+    engine.timetable.lines = {empty};
+    engine.mini.list_empty = true;
+}
+
+// The primary copy's part of the tick; false when the tick ends here.
+bool primary_tick(Engine& engine) {
+    engine.texts.label1.clear();
+    if (engine.state.failures >= failures_that_stop) {
+        failure_stop(engine);
+        return false;
+    }
+    if (!engine.player.FileName().empty()) {
+        if (engine.player.Position() >= engine.player.Length() && !song_end(engine)) return false;
+        if (engine.timetable.lines.size() < 2) zapusk_potok(engine);
+    } else {
+        if (engine.lists.queue.lines.size() < 2) {
+            if (engine.lists.current.lines.empty()) {
+                show_empty_list(engine);
+                return false;
+            }
+            engine.lists.queue.lines.push_back(songlists::song_path(engine.lists.current.lines[0]));
+            korvint::save_list(engine.lists.queue.lines, engine.lists.queue.path);
+        }
+        prepare_queue(engine);
+        if (!player(engine)) return false;
+    }
+    sync_with_scratch_file(engine);
+    if (!engine.state.in_schedule) engine.texts.label1 = cp1251("Остановлена по графику!");
+    return true;
+}
+
+bool timetable_shows_queue(const Engine& engine) {
+    const korvint::TextList& queue = engine.lists.queue.lines;
+    const korvint::TextList& rows = engine.timetable.lines;
+    if (rows.size() < 2) return false;
+    for (size_t i = 1; i <= std::min<size_t>(6, queue.size()); ++i) {
+        if (i < rows.size() && rows[i] != korvint::file_name_of(queue[i - 1])) return false;
+    }
+    return true;
+}
+
+// A second copy shows the primary copy's queue in the timetable.
+void second_copy_tick(Engine& engine) {
+    engine.texts.label1 = cp1251("Работает в ДЕМО-режиме!");
+    korvint::load_list(engine.lists.queue.lines, engine.lists.queue.path);
+    const korvint::TextList& queue = engine.lists.queue.lines;
+    if (queue.empty() || timetable_shows_queue(engine)) return;
+    new_timetable_colour(engine);
+    engine.timetable.lines = {cp1251("Список случайных мелодий:")};
+    for (const std::string& song : queue) engine.timetable.lines.push_back(korvint::file_name_of(song));
+    engine.state.current_index = songlists::find_song(engine.lists.current.lines, queue[0]);
+}
+
+// The hint flags by the position p and the length L of the song.
+void show_song_messages(Engine& engine, const ScratchValues& songs, const std::string& length_text) {
+    const bool on = engine.options.mini_window_on();
+    const std::string current = korvint::file_name_of(songs.current);
+    const std::string next = korvint::file_name_of(songs.next);
+    const std::int64_t p = songs.position;
+    const std::int64_t left = songs.length - p;
+    const std::string state = korvint::read_player_state(engine.scratch_path());
+    if (contains(state, "Pause") || contains(state, "Stop")) {
+        if (p > 0) {
+            engine.hint1.show(cp1251("Пауза мелодии: ") + current, on);
+            engine.hint2.visible = false;
+            return;
+        }
+        engine.hint1.show(cp1251("Загружена мелодия: ") + current, on);
+    }
+    if (p > 0 && p <= 8000) engine.hint1.show(cp1251("Воспроизведение мелодии: ") + current, on);
+    if (p > 8000 && p <= 12000) engine.hint1.show(cp1251("Продолжительность этой мелодии: ") + length_text, on);
+    if (p > 12000 && p <= 20000) engine.hint1.show(cp1251("Следующая мелодия: ") + next, on);
+    if (p > 20000) engine.hint1.visible = false;
+    if (left <= 5000 && p != 0) {
+        engine.hint2.show(cp1251("Песня заканчивается. Подготавливается загрузка следующей мелодии:\r") + next, on);
+    } else if (left > 5000) {
+        engine.hint2.visible = false;
+    }
+}
+
+// The song label of the mini window: slider, song name, times and the seconds left.
+void paint_song_label(Engine& engine, const ScratchValues& songs, const std::string& position_text,
+                      const std::string& length_text) {
+    korvint::error_text = cp1251("<4> Деление на ноль");
+    MiniWindow& mini = engine.mini;
+    const int width = engine.song_label.width;
+    const std::int64_t p = songs.position;
+    const std::int64_t length = songs.length;
+    mini.list_empty = false;
+    mini.progress = length == 0 ? 0 : static_cast<int>(std::lround(static_cast<double>(width) * p / length));
+    mini.song_name = korvint::file_name_of(songs.current);
+    mini.times_line = position_text + "/" + length_text;
+    mini.seconds_left.clear();
+    if (engine.state.calibration_count > 0) {
+        mini.times_line += korvint::fill_template(" - %d/%d", {std::to_string(engine.state.calibration_index + 1),
+                                                             std::to_string(engine.state.calibration_count)});
+        return;
+    }
+    const std::int64_t seconds = (length - p) / 1000;
+    if (seconds < 10) {
+        mini.seconds_left = std::to_string(seconds);
+        mini.seconds_left_x = width - 7;
+    } else if (seconds <= 99) {
+        mini.seconds_left = std::to_string(seconds);
+        mini.seconds_left_x = width - 13;
+    }
+}
+
+void show_progress(Engine& engine) {
+    const ScratchValues songs = read_scratch_values(engine);
+    engine.mini.song_hint = cp1251("Нажмите здесь двойным щелчком мыши для изменения ползунка\r") + songs.current;
+    const std::string length_text = song_time_text(songs.length, songs.length);
+    const std::string position_text = song_time_text(songs.position, songs.length);
+    static const std::string numbers = cp1251(
+        "Номер песни из списка: %d%sКоличество песен в списке: %d%sКоличество песен, ожидающих к воспроизвед.: %d");
+    engine.texts.label2 = korvint::fill_template(
+        numbers, {std::to_string(engine.state.current_index + 1), "\r", std::to_string(engine.lists.current.lines.size()),
+                  "\r", std::to_string(engine.lists.queue.lines.size())});
+    if (!engine.hint1.tail) {
+        engine.hint1.text = songs.current;
+        engine.hint1.tail = true;
+    }
+    show_song_messages(engine, songs, length_text);
+    paint_song_label(engine, songs, position_text, length_text);
+}
+
+}  // namespace
+
+std::string song_time_text(std::int64_t ms, std::int64_t length) {
+    const std::int64_t day_ms = ((ms % 86400000) + 86400000) % 86400000;
+    char text[32];
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", static_cast<long long>(day_ms / 3600000),
+                  static_cast<long long>(day_ms / 60000 % 60), static_cast<long long>(day_ms / 1000 % 60));
+    std::string result = text;
+    if (length <= longest_song_with_milliseconds) {
+        std::snprintf(text, sizeof text, ",%03lld", static_cast<long long>(day_ms % 1000));
+        result += text;
+    }
+    return result;
+}
+
+void playback_tick(Engine& engine) {
+    if (engine.closing()) return;
+    try {
+        if (!korvint::file_present(engine.scratch_path())) {
+            exit_question(engine);
+            return;
+        }
+        engine.mini.visible = engine.options.mini_window_on();
+        if (!engine.mini.visible) engine.hint1.visible = false;
+        watch_pause_keys(engine);
+        engine.texts.label3 = cp1251("Разработка: команда Мелодроника");
+        engine.texts.label4 = cp1251("Версия: ") + engine.version;
+        engine.texts.label5_visible = engine.state.cd_mode;
+        if (korvint::primary_copy) {
+            if (!primary_tick(engine)) return;
+        } else {
+            second_copy_tick(engine);
+        }
+        show_progress(engine);
+    } catch (...) {
+        korvint::error_text = "procedure TForm2.Timer1Timer: " + korvint::error_text;
+        korvint::log_error_and_report();
+    }
+}
+
+}  // namespace engine

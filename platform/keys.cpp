@@ -1,0 +1,57 @@
+#include "platform/keys.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+
+#include <array>
+
+namespace platform {
+namespace {
+
+constexpr std::array<int, 5> qt_keys{Qt::Key_Control, Qt::Key_Shift, Qt::Key_V, Qt::Key_F, Qt::Key_U};
+
+// Watches every key press and release that reaches the application, so that a key's state can be asked
+// at any moment, as the original system's key-state call answers it.
+class KeyWatcher : public QObject {
+public:
+    KeyWatcher() { QCoreApplication::instance()->installEventFilter(this); }
+    bool down(Key key) const { return held_[static_cast<size_t>(key)]; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            const auto* key_event = static_cast<QKeyEvent*>(event);
+            for (size_t i = 0; i < qt_keys.size(); ++i) {
+                if (key_event->key() == qt_keys[i] && !key_event->isAutoRepeat()) {
+                    held_[i] = event->type() == QEvent::KeyPress;
+                }
+            }
+        } else if (event->type() == QEvent::ApplicationDeactivate) {
+            held_.fill(false);  // releases outside the program are never seen
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::array<bool, 5> held_{};
+};
+
+const bool*& test_keys() {
+    static const bool* held = nullptr;
+    return held;
+}
+
+}  // namespace
+
+bool key_down(Key key) {
+    if (test_keys()) return test_keys()[static_cast<size_t>(key)];
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
+    static KeyWatcher watcher;
+    return watcher.down(key);
+}
+
+void set_held_keys_for_tests(const bool* held) { test_keys() = held; }
+
+}  // namespace platform
