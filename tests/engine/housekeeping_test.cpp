@@ -1,0 +1,138 @@
+#include "engine/housekeeping.h"
+
+#include <set>
+
+#include "engine/playback_tick.h"
+#include "korvint/pin_lock.h"
+#include "korvint/scratch_file.h"
+#include "korvint/text_store.h"
+#include "platform/work_area.h"
+#include "tests/support/engine_fixture.h"
+
+using namespace engine;
+using testing_support::cp1251;
+
+namespace {
+
+class Housekeeping : public testing_support::EngineTest {
+protected:
+    Housekeeping() {
+        platform::set_work_area_provider([] { return platform::WorkArea{0, 0, 1024, 768}; });
+        korvint::TextList records;
+        for (const char* song : {"a", "b", "c", "d", "e"}) {
+            make_song_file(std::string("?:\\") + song + ".mp3");
+            records.push_back(std::string("+++?:\\") + song + ".mp3");
+        }
+        set_current_list(records);
+        set_queue({"?:\\a.mp3", "?:\\b.mp3", "?:\\a.mp3", "?:\\a.mp3"});
+        write_settings("RadioButton=1");
+        engine.started = true;
+        housekeeping_tick(engine);
+        playback_tick(engine);  // opens a
+    }
+    ~Housekeeping() override { platform::set_work_area_provider(nullptr); }
+
+    void write_settings(const std::string& extra) {
+        korvint::save_list({"Form1.Left=100", "Form1.Top=50", extra, "CheckBox3.Checked=1"}, engine.lists.settings.path);
+    }
+    std::string state() const { return korvint::read_player_state(engine.scratch_path()); }
+};
+
+}  // namespace
+
+TEST_F(Housekeeping, PressOnThePlayerPictureGivesTheCommandOfItsButton) {
+    const struct {
+        int x;
+        const char* state;
+    } cases[] = {{0, ">Play"}, {29, ">Play"}, {95, ">Next"}, {185, ">Back"}, {269, ">Eject"}, {270, ""}};
+    for (const auto& c : cases) {
+        engine.state.user_command = false;
+        give_player_command(engine, c.x);
+        EXPECT_EQ(state(), c.state) << c.x;
+        EXPECT_TRUE(engine.state.user_command);
+    }
+}
+
+TEST_F(Housekeeping, CommandsAreCarriedOutAndTheStateWrittenBack) {
+    EXPECT_EQ(media.Mode(), platform::MediaMode::playing);
+    give_player_command(engine, command_stop);
+    housekeeping_tick(engine);
+    EXPECT_EQ(media.Mode(), platform::MediaMode::stopped);
+    EXPECT_EQ(state(), "Stop");
+    give_player_command(engine, command_pause);
+    housekeeping_tick(engine);
+    EXPECT_EQ(media.Mode(), platform::MediaMode::playing) << "Pause on a stopped player plays";
+    EXPECT_EQ(state(), "Play");
+    media.SetPosition(30000);
+    give_player_command(engine, command_previous);
+    housekeeping_tick(engine);
+    EXPECT_EQ(media.Position(), 0);
+    give_player_command(engine, command_back);
+    housekeeping_tick(engine);
+    EXPECT_EQ(state(), "Play") << "Back with no recent songs changes only the state";
+    EXPECT_EQ(file_lines(engine.lists.queue.path).front(), "?:\\a.mp3");
+}
+
+TEST_F(Housekeeping, SeekRequestFromTheScratchFileMovesThePlayingSong) {
+    housekeeping_tick(engine);
+    korvint::write_file_line(engine.scratch_path(), 3, "Position=60000");
+    housekeeping_tick(engine);
+    EXPECT_EQ(media.Position(), 60000);
+    EXPECT_EQ(media.Mode(), platform::MediaMode::playing);
+    EXPECT_EQ(korvint::read_file_line(engine.scratch_path(), 3), "60000");
+    EXPECT_EQ(korvint::read_file_line(engine.scratch_path(), 2), "180000");
+    EXPECT_EQ(korvint::read_entry(file_lines(engine.lists.settings.path), "MediaPlayer1.Position=", ""), "60000");
+}
+
+TEST_F(Housekeeping, EditedPlayModeRebuildsTheQueueWithinOneTick) {
+    write_settings("RadioButton=3");
+    housekeeping_tick(engine);
+    EXPECT_EQ(engine.options.mode, PlayMode::shuffle);
+    const korvint::TextList queue = file_lines(engine.lists.queue.path);
+    ASSERT_EQ(queue.size(), 5u);
+    EXPECT_EQ(queue[0], "?:\\a.mp3");
+    EXPECT_EQ(queue[1], "?:\\b.mp3");
+    EXPECT_EQ(std::set<std::string>(queue.begin(), queue.end()).size(), 5u);
+    EXPECT_NE(korvint::read_file_line(engine.lists.settings.path + "~", 0), "") << "the change was stored with backup";
+}
+
+TEST_F(Housekeeping, MiniWindowFollowsTheFileInsideTheWorkAreaUnlessItIsMoved) {
+    EXPECT_EQ(engine.mini.left, 100);
+    korvint::save_list({"Form1.Left=5000", "Form1.Top=-20", "RadioButton=1", "CheckBox3.Checked=1"},
+                       engine.lists.settings.path);
+    housekeeping_tick(engine);
+    EXPECT_EQ(engine.mini.left, 1024 - engine.mini.width);
+    EXPECT_EQ(engine.mini.top, 0);
+    engine.mini.moving = true;
+    write_settings("RadioButton=1");
+    housekeeping_tick(engine);
+    EXPECT_EQ(engine.mini.left, 1024 - engine.mini.width);
+}
+
+TEST_F(Housekeeping, TrayIconsCarryTheSongsAndBlinkTheState) {
+    engine.lists.recent.lines = {"?:\\e.mp3"};
+    housekeeping_tick(engine);
+    const bool first_blink = engine.tray.blink;
+    EXPECT_EQ(engine.tray.icons[1].tip, cp1251("Мелодроник - воспроизведение: a.mp3"));
+    EXPECT_EQ(engine.tray.icons[4].tip, cp1251("Мелодроник - следующая мелодия: b.mp3"));
+    EXPECT_EQ(engine.tray.icons[6].tip, cp1251("Мелодроник - предыдущая песня: e.mp3"));
+    EXPECT_EQ(engine.tray.icons[0].tip, cp1251("Мелодроник"));
+    housekeeping_tick(engine);
+    EXPECT_NE(engine.tray.blink, first_blink);
+    const int blinking = engine.tray.blink ? engine.tray.icons[1].picture : 10;
+    housekeeping_tick(engine);
+    EXPECT_EQ(engine.tray.icons[1].picture, blinking == 10 ? 1 : 10) << "the playing icon blinks once a second";
+    EXPECT_EQ(engine.tray.icons[2].picture, 2);
+}
+
+TEST_F(Housekeeping, LockedProgramKeepsItsSettingsAndCommandsWait) {
+    korvint::lock_pin = "1234";
+    write_settings("RadioButton=2");
+    give_player_command(engine, command_stop);
+    housekeeping_tick(engine);
+    korvint::lock_pin.clear();
+    EXPECT_EQ(media.Mode(), platform::MediaMode::playing);
+    EXPECT_EQ(state(), ">Stop");
+    EXPECT_EQ(korvint::read_entry(file_lines(engine.lists.settings.path), "RadioButton=", ""), "1")
+        << "the locked copy writes back its settings unchanged";
+}

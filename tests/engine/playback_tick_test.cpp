@@ -1,0 +1,225 @@
+#include "engine/playback_tick.h"
+
+#include "engine/housekeeping.h"
+#include "korvint/error_log.h"
+#include "korvint/paths.h"
+#include "korvint/single_instance.h"
+#include "korvint/text_store.h"
+#include "platform/keys.h"
+#include "tests/support/engine_fixture.h"
+
+using namespace engine;
+using testing_support::cp1251;
+
+namespace {
+
+class PlaybackTick : public testing_support::EngineTest {
+protected:
+    PlaybackTick() {
+        engine.lists.settings.lines = {"RadioButton=", "CheckBox3.Checked=1"};
+        korvint::save_list(engine.lists.settings.lines, engine.lists.settings.path);
+        engine.options.mode = PlayMode::none;
+        for (const char* song : {"a", "b", "c", "d"}) {
+            make_song_file(path(song));
+            media.lengths[resolved(song)] = 180000;
+        }
+        set_current_list({"+++?:\\a.mp3", "+++?:\\b.mp3", "+++?:\\c.mp3", "+++?:\\d.mp3"});
+        set_queue({path("a"), path("b"), path("c"), path("d")});
+        engine.timers.playback = true;
+    }
+    static std::string path(const std::string& song) { return "?:\\" + song + ".mp3"; }
+    static std::string resolved(const std::string& song) { return "C:\\" + song + ".mp3"; }
+
+    // Lets the playing song run for a while, with the clock along.
+    void play_for(double seconds) {
+        media.advance(static_cast<std::int64_t>(seconds * 1000));
+        clock.advance_seconds(seconds);
+    }
+    korvint::TextList short_songs() const { return file_lines(folder.file("Короткие песни.txt")); }
+};
+
+}  // namespace
+
+TEST_F(PlaybackTick, ShortSongIsLoggedAndASkippedOneIsNot) {
+    media.lengths[resolved("a")] = 3000;
+    playback_tick(engine);
+    EXPECT_EQ(media.FileName(), resolved("a"));
+    EXPECT_EQ(media.Mode(), platform::MediaMode::playing);
+    play_for(3);
+    playback_tick(engine);
+    EXPECT_EQ(short_songs(), (korvint::TextList{path("a")}));
+    EXPECT_EQ(media.FileName(), resolved("b"));
+    EXPECT_EQ(engine.hint2.text, cp1251("Идет загрузка следующей мелодии: b.mp3"));
+
+    play_for(1);
+    give_player_command(engine, command_next);
+    housekeeping_tick(engine);
+    playback_tick(engine);
+    EXPECT_EQ(media.FileName(), resolved("c"));
+    EXPECT_EQ(short_songs().size(), 1u) << "a song skipped with Next is not a short song";
+    EXPECT_EQ(file_lines(engine.lists.recent.path), (korvint::TextList{path("b"), path("a")}));
+}
+
+TEST_F(PlaybackTick, RecentSongsStayAtAHundred) {
+    korvint::TextList recent;
+    for (int i = 0; i < 100; ++i) recent.push_back("?:\\old" + std::to_string(i) + ".mp3");
+    engine.lists.recent.lines = recent;
+    playback_tick(engine);
+    play_for(180);
+    playback_tick(engine);
+    const korvint::TextList saved = file_lines(engine.lists.recent.path);
+    ASSERT_EQ(saved.size(), 100u);
+    EXPECT_EQ(saved.front(), path("a"));
+    EXPECT_EQ(saved.back(), "?:\\old98.mp3");
+}
+
+TEST_F(PlaybackTick, TwoMissingSongsThenAPlayableOneGoesOn) {
+    set_current_list({"+++?:\\m1.mp3", "+++?:\\m2.mp3", "+++?:\\a.mp3"});
+    set_queue({path("m1"), path("m2"), path("a")});
+    for (int tick = 0; tick < 3; ++tick) playback_tick(engine);
+    EXPECT_EQ(media.FileName(), resolved("a"));
+    EXPECT_EQ(engine.state.failures, 0);
+    EXPECT_TRUE(engine.timers.playback);
+}
+
+TEST_F(PlaybackTick, ThreeMissingSongsStopPlaybackAndBringTheRecentSongsBack) {
+    set_current_list({"+++?:\\m1.mp3", "+++?:\\m2.mp3", "+++?:\\m3.mp3", "+++?:\\a.mp3"});
+    set_queue({path("m1"), path("m2"), path("m3"), path("a")});
+    engine.lists.recent.lines = {path("c"), path("b"), path("a")};
+    for (int tick = 0; tick < 4; ++tick) playback_tick(engine);
+    EXPECT_FALSE(engine.timers.playback);
+    EXPECT_FALSE(engine.timers.display);
+    EXPECT_TRUE(engine.state.failure_stopped);
+    EXPECT_EQ(file_lines(engine.lists.queue.path), (korvint::TextList{path("a"), path("b"), path("c"), path("a")}));
+    EXPECT_TRUE(file_lines(engine.lists.recent.path).empty());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              cp1251("К сожалению, программа \"Мелодроник\" не смогла открыть 3 песни подряд. Поэтому она была "
+                     "вынуждена приостановить работу. Для возобновления работы настройте программу и вновь ее "
+                     "запустите."));
+}
+
+TEST_F(PlaybackTick, BackPlaysThePreviousSongAndThenTheOneThatWasPlaying) {
+    set_queue({path("c"), path("d")});
+    engine.lists.recent.lines = {path("a"), path("b")};
+    playback_tick(engine);
+    EXPECT_EQ(media.FileName(), resolved("c"));
+    give_player_command(engine, command_back);
+    housekeeping_tick(engine);
+    EXPECT_EQ(file_lines(engine.lists.queue.path), (korvint::TextList{path("b"), path("a"), path("c"), path("d")}));
+    playback_tick(engine);
+    EXPECT_EQ(media.FileName(), resolved("a"));
+    EXPECT_EQ(engine.hint2.text, cp1251("Идет загрузка предыдущей мелодии: a.mp3"));
+    EXPECT_EQ(file_lines(engine.lists.queue.path), (korvint::TextList{path("a"), path("c"), path("d")}));
+    EXPECT_EQ(file_lines(engine.lists.recent.path), (korvint::TextList{path("b")}));
+}
+
+TEST_F(PlaybackTick, PlayOutsideTheScheduleIsAUserCommandThatPlays) {
+    schedule_allows = false;
+    playback_tick(engine);
+    EXPECT_EQ(media.Mode(), platform::MediaMode::stopped);
+    EXPECT_EQ(engine.texts.label1, cp1251("Остановлена по графику!"));
+    give_player_command(engine, command_play);
+    housekeeping_tick(engine);
+    EXPECT_EQ(media.Mode(), platform::MediaMode::playing);
+    EXPECT_EQ(korvint::read_player_state(engine.scratch_path()), "Play");
+}
+
+TEST_F(PlaybackTick, DeletedScratchFileBringsTheExitQuestion) {
+    bool closed = false;
+    bool restarted = false;
+    engine.hooks.close_program = [&] { closed = true; };
+    engine.hooks.restart_program = [&] { restarted = true; };
+    std::filesystem::remove(folder.native() / "Конфигурация.tmp");
+    dialogs.answers = {2};
+    playback_tick(engine);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              cp1251("Пользователь вышел из программы Мелодроник. \rХотите выйти из программы?\rНажмите \"Да\", "
+                     "чтобы выйти из нее. \"Нет\" - перезагрузить программу."));
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(restarted) << "\"Нет\" starts the program again";
+    EXPECT_FALSE(engine.timers.playback);
+}
+
+TEST_F(PlaybackTick, MiniWindowValuesFollowThePosition) {
+    const struct {
+        std::int64_t length, position;
+        const char* times;
+        const char* hint1;  // empty: hidden
+        const char* seconds_left;
+        int seconds_left_x;
+    } cases[] = {
+        {59000, 10345, "00:00:10,345/00:00:59,000", "Продолжительность этой мелодии: 00:00:59,000", "48", 250 - 13},
+        {61000, 12000, "00:00:12/00:01:01", "Продолжительность этой мелодии: 00:01:01", "49", 250 - 13},
+        {180000, 5000, "00:00:05/00:03:00", "Воспроизведение мелодии: a.mp3", "", 0},
+        {180000, 15000, "00:00:15/00:03:00", "Следующая мелодия: b.mp3", "", 0},
+        {180000, 25000, "00:00:25/00:03:00", "", "", 0},
+        {180000, 173000, "00:02:53/00:03:00", "", "7", 250 - 7},
+        {180000, 138000, "00:02:18/00:03:00", "", "42", 250 - 13},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.times);
+        media.lengths[resolved("a")] = c.length;
+        media.SetFileName("");
+        set_queue({path("a"), path("b")});
+        playback_tick(engine);
+        media.SetPosition(c.position);
+        engine.hint1 = {};
+        engine.hint1.tail = true;
+        playback_tick(engine);
+        EXPECT_EQ(engine.mini.times_line, c.times);
+        EXPECT_EQ(engine.hint1.visible ? engine.hint1.text : "", cp1251(c.hint1));
+        EXPECT_EQ(engine.mini.seconds_left, c.seconds_left);
+        if (*c.seconds_left) {
+            EXPECT_EQ(engine.mini.seconds_left_x, c.seconds_left_x);
+        }
+        EXPECT_EQ(engine.mini.progress, static_cast<int>(std::lround(250.0 * c.position / c.length)));
+    }
+    engine.state.calibration_count = 10;
+    engine.state.calibration_index = 2;
+    playback_tick(engine);
+    EXPECT_EQ(engine.mini.times_line, "00:02:18/00:03:00 - 3/10");
+    EXPECT_EQ(engine.mini.seconds_left, "") << "no counter during a calibration";
+}
+
+TEST_F(PlaybackTick, HiddenKeySequencePausesThePlayingSong) {
+    playback_tick(engine);
+    housekeeping_tick(engine);
+    bool held[5] = {true, true, false, false, true};  // Ctrl, Shift, V, F, U: U first does nothing
+    platform::set_held_keys_for_tests(held);
+    playback_tick(engine);
+    EXPECT_EQ(korvint::read_player_state(engine.scratch_path()), "Play");
+    for (int key : {2, 3, 4}) {
+        std::fill(held + 2, held + 5, false);
+        held[key] = true;
+        playback_tick(engine);
+    }
+    platform::set_held_keys_for_tests(nullptr);
+    EXPECT_EQ(korvint::read_player_state(engine.scratch_path()), ">Pause");
+    housekeeping_tick(engine);
+    EXPECT_EQ(media.Mode(), platform::MediaMode::paused);
+}
+
+TEST_F(PlaybackTick, EmptyListSaysSo) {
+    set_current_list({});
+    set_queue({});
+    playback_tick(engine);
+    EXPECT_EQ(engine.hint1.text, cp1251("Список песен пуст!"));
+    EXPECT_EQ(engine.timetable.lines, (korvint::TextList{cp1251("Список песен пуст!")}));
+    EXPECT_TRUE(engine.mini.list_empty);
+}
+
+TEST_F(PlaybackTick, SecondCopyShowsThePrimaryCopysQueue) {
+    korvint::primary_copy = false;
+    korvint::TextList scratch_lines{"46000,5", "Play", "180000", "15000", "0"};
+    korvint::save_list(scratch_lines, engine.scratch_path());
+    playback_tick(engine);
+    korvint::primary_copy = true;
+    EXPECT_EQ(engine.texts.label1, cp1251("Работает в ДЕМО-режиме!"));
+    EXPECT_EQ(engine.timetable.lines,
+              (korvint::TextList{cp1251("Список случайных мелодий:"), "a.mp3", "b.mp3", "c.mp3", "d.mp3"}));
+    EXPECT_EQ(engine.mini.times_line, "00:00:15/00:03:00");
+    EXPECT_EQ(engine.mini.song_name, "a.mp3");
+    EXPECT_TRUE(media.calls.empty()) << "a second copy plays nothing";
+}
