@@ -1,0 +1,48 @@
+#include "engine/tick_driver.h"
+
+#include "engine/housekeeping.h"
+#include "engine/playback_tick.h"
+#include "engine/timetable.h"
+
+namespace engine {
+namespace {
+
+constexpr int playback_interval_ms = 50;
+constexpr int housekeeping_interval_ms = 500;
+constexpr int timetable_interval_ms = 10;
+
+void follow(QTimer& timer, bool wanted) {
+    if (wanted && !timer.isActive()) timer.start();
+    if (!wanted && timer.isActive()) timer.stop();
+}
+
+}  // namespace
+
+TickDriver::TickDriver(Engine& engine) : engine_(engine) {
+    playback_.setInterval(playback_interval_ms);
+    housekeeping_.setInterval(housekeeping_interval_ms);
+    timetable_.setInterval(timetable_interval_ms);
+    connect(&playback_, &QTimer::timeout, this, [this] { run(playback_tick); });
+    connect(&housekeeping_, &QTimer::timeout, this, [this] { run(housekeeping_tick); });
+    connect(&timetable_, &QTimer::timeout, this, [this] { run(timetable_tick); });
+    follow_engine();
+}
+
+void TickDriver::start_playback() {
+    if (engine_.state.failure_stopped) return;
+    engine_.timers.playback = true;
+    follow_engine();
+}
+
+void TickDriver::follow_engine() {
+    follow(playback_, engine_.timers.playback);
+    follow(housekeeping_, engine_.timers.housekeeping);
+    follow(timetable_, engine_.timers.timetable);
+}
+
+void TickDriver::run(void (*tick)(Engine&)) {
+    tick(engine_);
+    follow_engine();
+}
+
+}  // namespace engine

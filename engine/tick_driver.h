@@ -1,0 +1,29 @@
+#pragma once
+// The program's timers for the engine: playback tick 50 ms, housekeeping tick 500 ms, timetable tick
+// 10 ms. After every tick the timers follow the engine's wishes (a tick may switch itself or another off).
+#include <QObject>
+#include <QTimer>
+
+#include "engine/engine.h"
+
+namespace engine {
+
+class TickDriver : public QObject {
+public:
+    explicit TickDriver(Engine& engine);
+
+    // Starts the playback tick, as the end of the start delay does.
+    void start_playback();
+    // Brings the timers in line with engine.timers.
+    void follow_engine();
+
+private:
+    void run(void (*tick)(Engine&));
+
+    Engine& engine_;
+    QTimer playback_;
+    QTimer housekeeping_;
+    QTimer timetable_;
+};
+
+}  // namespace engine
