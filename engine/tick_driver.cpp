@@ -25,8 +25,14 @@ TickDriver::TickDriver(Engine& engine) : engine_(engine) {
     connect(&playback_, &QTimer::timeout, this, [this] { run(playback_tick); });
     connect(&housekeeping_, &QTimer::timeout, this, [this] { run(housekeeping_tick); });
     connect(&timetable_, &QTimer::timeout, this, [this] { run(timetable_tick); });
+    // A song that ended by itself is followed at once, not at the next playback tick.
+    engine_.player.SetEndHandler([this] {
+        if (playback_.isActive()) run(playback_tick);
+    });
     follow_engine();
 }
+
+TickDriver::~TickDriver() { engine_.player.SetEndHandler(nullptr); }
 
 void TickDriver::start_playback() {
     if (engine_.state.failure_stopped) return;

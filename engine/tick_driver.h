@@ -11,6 +11,7 @@ namespace engine {
 class TickDriver : public QObject {
 public:
     explicit TickDriver(Engine& engine);
+    ~TickDriver() override;
 
     // Starts the playback tick, as the end of the start delay does.
     void start_playback();

@@ -66,13 +66,39 @@ void ensure_gstreamer() {
     if (!ready) throw MediaError("GStreamer cannot be started");
 }
 
-GstMediaPlayer::GstMediaPlayer() = default;
+// Calls still queued when the player goes are dropped with the relay's notifier object.
+struct EndRelay {
+    QObject notifier;
+    std::function<void()> handler;
+};
+
+namespace {
+
+// Runs on a streaming thread; the message itself stays on the bus for poll_bus.
+GstBusSyncReply relay_end(GstBus*, GstMessage* message, gpointer relay_pointer) {
+    auto* relay = static_cast<EndRelay*>(relay_pointer);
+    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS) {
+        QMetaObject::invokeMethod(&relay->notifier, [relay] {
+            if (relay->handler) relay->handler();
+        }, Qt::QueuedConnection);
+    }
+    return GST_BUS_PASS;
+}
+
+}  // namespace
+
+GstMediaPlayer::GstMediaPlayer() : end_relay_(std::make_unique<EndRelay>()) {}
 
 GstMediaPlayer::~GstMediaPlayer() {
     if (!playbin_) return;
     gst_element_set_state(playbin_, GST_STATE_NULL);
+    GstBus* bus = gst_element_get_bus(playbin_);
+    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+    gst_object_unref(bus);
     gst_object_unref(playbin_);
 }
+
+void GstMediaPlayer::SetEndHandler(std::function<void()> handler) { end_relay_->handler = std::move(handler); }
 
 void GstMediaPlayer::Open() {
     Close();
@@ -84,6 +110,9 @@ void GstMediaPlayer::Open() {
         if (!playbin_) throw MediaError("GStreamer has no playbin");
         g_object_set(playbin_, "flags", play_flags_audio_only, nullptr);
         if (GstElement* sink = audio_sink_from_environment()) g_object_set(playbin_, "audio-sink", sink, nullptr);
+        GstBus* bus = gst_element_get_bus(playbin_);
+        gst_bus_set_sync_handler(bus, relay_end, end_relay_.get(), nullptr);
+        gst_object_unref(bus);
     }
     gchar* uri = gst_filename_to_uri(native->c_str(), nullptr);
     g_object_set(playbin_, "uri", uri, nullptr);

@@ -2,6 +2,7 @@
 // The playback player on a GStreamer playbin, audio only, synchronous: Open prerolls the song before it
 // returns. The audio output is the system's default; the environment variable MELODRONIK_AUDIO_SINK
 // replaces it with a GStreamer description (tests use "fakesink sync=true").
+#include <functional>
 #include <memory>
 
 #include "platform/gst_measuring_player.h"
@@ -10,6 +11,9 @@
 typedef struct _GstElement GstElement;
 
 namespace platform {
+
+// Hands the end of a song from GStreamer's streaming thread to the user-interface thread.
+struct EndRelay;
 
 class GstMediaPlayer : public MediaPlayer {
 public:
@@ -35,6 +39,7 @@ public:
     void SetPosition(std::int64_t position) override;
     std::int64_t Length() override;
     MediaMode Mode() override;
+    void SetEndHandler(std::function<void()> handler) override;
 
 private:
     // Takes every waiting message off the bus: the end of the song, errors, corrected lengths.
@@ -50,6 +55,7 @@ private:
     std::int64_t playing_position();
 
     GstElement* playbin_ = nullptr;
+    std::unique_ptr<EndRelay> end_relay_;
     std::unique_ptr<GstMeasuringPlayer> estimator_;
     bool open_ = false;
     bool ended_ = false;

@@ -2,6 +2,7 @@
 // The media player seam: what the playback engine asks of a player, in milliseconds. The real one plays
 // through GStreamer; tests script a fake with the same operations. Called from the user-interface thread.
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -44,6 +45,10 @@ public:
     virtual void SetPosition(std::int64_t position) = 0;
     virtual std::int64_t Length() = 0;
     virtual MediaMode Mode() = 0;
+
+    // Asks to be told, on the user-interface thread, as soon as a song ends by itself, so that the next
+    // one need not wait for the next tick. Players that cannot tell ignore it.
+    virtual void SetEndHandler(std::function<void()> handler) { (void)handler; }
 
 private:
     std::string file_name_;

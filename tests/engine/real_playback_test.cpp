@@ -20,7 +20,7 @@ TEST(RealPlayback, SongsFollowEachOtherThroughTheTicks) {
     QElapsedTimer clock;
     clock.start();
     while (korvint::read_file_line(engine.lists.recent.path, 1).empty() && clock.elapsed() < 6000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     const qint64 two_songs_ms = clock.elapsed();
     EXPECT_EQ(korvint::read_file_line(engine.lists.recent.path, 0), "?:\\Music\\b.wav");
