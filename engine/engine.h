@@ -133,7 +133,7 @@ struct Hooks {
     std::function<void()> close_program;
     std::function<void()> restart_program;
     std::function<void()> updater_dialog;    // CheckBox2 switched on
-    std::function<void()> display_tick;      // CheckBox4 changed, or a command while housekeeping is off
+    std::function<void()> display_tick;      // the mini window's display tick, once, when CheckBox4 changed
 };
 
 // Width of the mini window's song label and its font size, for the progress values.
