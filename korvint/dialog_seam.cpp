@@ -14,6 +14,10 @@ public:
                      platform::to_utf8(request.text).c_str());
         return 3;
     }
+    std::optional<TextList> input(const InputRequest& request) override {
+        std::fprintf(stderr, "[%s] input cancelled\n", platform::to_utf8(request.caption).c_str());
+        return std::nullopt;
+    }
     void error_list(const std::string& caption, const TextList& lines) override {
         std::fprintf(stderr, "[%s]\n", platform::to_utf8(caption).c_str());
         for (const std::string& line : lines) std::fprintf(stderr, "%s\n", platform::to_utf8(line).c_str());

@@ -2,7 +2,10 @@
 // The seam through which the library shows its message boxes and the error list. The program installs
 // its windows; tests install a responder that records each request and scripts the answer.
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "korvint/text_list.h"
 
@@ -23,11 +26,25 @@ struct MessageRequest {
     std::array<std::string, 3> buttons;  // an empty caption means no such button
 };
 
+// What the input dialog asks: one row a prompt and an edit field; the lists may be shorter than the rows.
+struct InputRequest {
+    std::string caption;  // never empty
+    TextList prompts;
+    TextList defaults;
+    TextList masks;
+    std::string password_chars;  // one character a row; '\0' or a missing one: visible text
+    TextList side_captions;
+    std::vector<std::function<void()>> side_handlers;
+};
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
     // Shows the box modally; the number of the button pressed, 3 when the box was closed.
     virtual int message(const MessageRequest& request) = 0;
+    // Shows the input dialog modally; the texts of the fields in row order (untrimmed), nothing when the
+    // user cancelled.
+    virtual std::optional<TextList> input(const InputRequest& request) = 0;
     // Shows the error log's lines in the error list window, modally.
     virtual void error_list(const std::string& caption, const TextList& lines) = 0;
 };
@@ -35,7 +52,7 @@ public:
 Dialogs& dialogs();
 
 // Installs the dialogs to use; nullptr brings back the console stand-in, which writes each message to the
-// standard error stream and answers 3, as a box closed without a choice.
+// standard error stream and answers 3, as a box closed without a choice, and cancels every input.
 void install_dialogs(Dialogs* dialogs);
 
 }  // namespace korvint

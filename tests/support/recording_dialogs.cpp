@@ -15,6 +15,15 @@ int RecordingDialogs::message(const korvint::MessageRequest& request) {
     return answer;
 }
 
+std::optional<korvint::TextList> RecordingDialogs::input(const korvint::InputRequest& request) {
+    inputs.push_back(request);
+    if (while_showing) while_showing();
+    if (entries.empty()) return std::nullopt;
+    auto entry = entries.front();
+    entries.pop_front();
+    return entry;
+}
+
 void RecordingDialogs::error_list(const std::string&, const korvint::TextList& lines) { error_lists.push_back(lines); }
 
 }  // namespace testing_support

@@ -14,11 +14,14 @@ public:
     ~RecordingDialogs() override;  // brings back the default dialogs
 
     int message(const korvint::MessageRequest& request) override;
+    std::optional<korvint::TextList> input(const korvint::InputRequest& request) override;
     void error_list(const std::string& caption, const korvint::TextList& lines) override;
 
     std::vector<korvint::MessageRequest> messages;
     std::vector<korvint::TextList> error_lists;
     std::deque<int> answers;                // answer 1 when the script is empty
+    std::vector<korvint::InputRequest> inputs;
+    std::deque<std::optional<korvint::TextList>> entries;  // cancelled when the script is empty
     std::function<void()> while_showing;    // runs inside each message, as a timer would under a modal box
 };
 
