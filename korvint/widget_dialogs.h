@@ -1,0 +1,25 @@
+#pragma once
+// The program's real dialogs behind the dialog seam: the library's message box with picture and sound,
+// the plain system boxes, the input dialog and the error list window, all Qt widgets built in code.
+#include <QDialog>
+
+#include "korvint/dialog_seam.h"
+
+namespace korvint {
+
+class WidgetDialogs : public Dialogs {
+public:
+    int message(const MessageRequest& request) override;
+    std::optional<TextList> input(const InputRequest& request) override;
+    void error_list(const std::string& caption, const TextList& lines) override;
+
+    // The window of a request, built but not shown; tests look at it and press its buttons.
+    static std::unique_ptr<QDialog> build_message_box(const MessageRequest& request);
+    static std::unique_ptr<QDialog> build_input_dialog(const InputRequest& request);
+    static std::unique_ptr<QDialog> build_error_list(const std::string& caption, const TextList& lines);
+};
+
+// The system's product name (PRETTY_NAME of /etc/os-release), Windows-1251; empty when unknown.
+std::string windows_product_name();
+
+}  // namespace korvint

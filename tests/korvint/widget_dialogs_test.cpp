@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "korvint/message_box.h"
+#include "korvint/widget_dialogs.h"
+#include "tests/support/program_folder_fixture.h"
+#include "tests/support/recording_dialogs.h"
+
+using namespace korvint;
+using testing_support::cp1251;
+
+namespace {
+
+MessageRequest box(const std::string& text, std::array<std::string, 3> buttons, int kind) {
+    return {MessageStyle::sound_box, kind, cp1251("Мелодроник"), text, std::move(buttons)};
+}
+
+QPushButton* button(QDialog& dialog, int number) {
+    return dialog.findChild<QPushButton*>(QString("Button%1").arg(number));
+}
+
+// Presses a button of the window that `open` shows modally, as soon as it is up; the window's result.
+int press_in_modal(const std::function<int()>& open, const char* button_name) {
+    QTimer::singleShot(0, [button_name] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        if (button_name) {
+            QTest::mouseClick(modal->findChild<QPushButton*>(button_name), Qt::LeftButton);
+        } else {
+            modal->close();
+        }
+    });
+    return open();
+}
+
+}  // namespace
+
+TEST(MessageBoxWindow, ShortTextGivesTheNarrowestBoxAndTheKindPlacesTheText) {
+    const auto dialog = WidgetDialogs::build_message_box(box("Коротко.", {"OK", "", ""}, 2));
+    EXPECT_EQ(dialog->width(), 256);
+    EXPECT_EQ(dialog->findChild<QLabel*>("Text")->x(), 48);
+    EXPECT_EQ(dialog->findChild<QLabel*>("Picture")->geometry(), QRect(8, 8, 32, 32));
+    EXPECT_EQ(button(*dialog, 1)->geometry(), QRect(256 / 2 - 37, 48, 75, 25));
+    EXPECT_EQ(dialog->height(), 48 + 25 + 8);
+    EXPECT_TRUE(button(*dialog, 2)->isHidden());
+    EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("Мелодроник"));
+    EXPECT_EQ(WidgetDialogs::build_message_box(box("x", {"OK", "", ""}, 4))->findChild<QLabel*>("Text")->x(), 8);
+}
+
+TEST(MessageBoxWindow, LongTextWrapsAt600Pixels) {
+    std::string long_text;
+    for (int word = 0; word < 80; ++word) long_text += "word" + std::to_string(word) + " ";
+    const auto dialog = WidgetDialogs::build_message_box(box(long_text + std::string(300, 'w'), {"OK", "", ""}, 0));
+    const QLabel* text = dialog->findChild<QLabel*>("Text");
+    EXPECT_LE(text->width(), 601);
+    EXPECT_GT(text->height(), text->fontMetrics().height());
+    EXPECT_EQ(dialog->width(), 48 + text->width() + 8);
+}
+
+TEST(MessageBoxWindow, ButtonsSitSideBySideAroundTheMiddle) {
+    const auto dialog = WidgetDialogs::build_message_box(box("x", {"1", "2", "3"}, 3));
+    const int x = 256 / 2 - 37 - (37 + 5) * 2;
+    EXPECT_EQ(button(*dialog, 1)->x(), x);
+    EXPECT_EQ(button(*dialog, 2)->x(), x + 75 + 8);
+    EXPECT_EQ(button(*dialog, 3)->x(), x + 2 * (75 + 8));
+    EXPECT_TRUE(button(*dialog, 1)->isDefault());
+}
+
+TEST(MessageBoxWindow, ResultsOfTheButtonsAndTheCloseBox) {
+    WidgetDialogs dialogs;
+    install_dialogs(&dialogs);
+    EXPECT_EQ(press_in_modal([] { return sound_message_box("", "x", "", "", cp1251("Отмена"), 2); }, "Button1"), 1);
+    EXPECT_EQ(press_in_modal([] { return sound_message_box("", "x", "A", "", "C", 2); }, "Button2"), 2);
+    EXPECT_EQ(press_in_modal([] { return info_box("", "x"); }, nullptr), 3) << "the close box gives 3";
+    install_dialogs(nullptr);
+}
+
+TEST(InputWindow, FieldsAre200WideOrAsWideAsThePrompt) {
+    const auto dialog = WidgetDialogs::build_input_dialog({cp1251("Мелодроник"), {"?"}, {}, {}, "", {}, {}});
+    EXPECT_EQ(dialog->width(), 216);
+    EXPECT_EQ(dialog->findChild<QLineEdit*>("Edit1")->width(), 200);
+    const QString long_prompt(120, 'w');
+    const auto wide = WidgetDialogs::build_input_dialog(
+        {"c", {long_prompt.toStdString(), "?", "?"}, {"a", "b"}, {}, "", {}, {}});
+    EXPECT_GT(wide->findChild<QLineEdit*>("Edit1")->width(), 200);
+    EXPECT_EQ(wide->findChild<QLineEdit*>("Edit3")->text(), "") << "three prompts and two defaults: the third is empty";
+    EXPECT_EQ(wide->findChild<QLineEdit*>("Edit2")->text(), "b");
+    const QPushButton* ok = wide->findChild<QPushButton*>("OKButton");
+    EXPECT_EQ(ok->x(), wide->width() / 2 - 75 - 4);
+    EXPECT_EQ(wide->height(), ok->y() + 25 + 8);
+}
+
+TEST(InputWindow, OkIsRefusedWhileEveryFieldIsEmpty) {
+    testing_support::RecordingDialogs notices;
+    const auto dialog = WidgetDialogs::build_input_dialog({"c", {"PIN"}, {}, {}, "*", {}, {}});
+    QLineEdit* field = dialog->findChild<QLineEdit*>("Edit1");
+    EXPECT_EQ(field->echoMode(), QLineEdit::Password);
+    dialog->show();
+    QTest::mouseClick(dialog->findChild<QPushButton*>("OKButton"), Qt::LeftButton);
+    ASSERT_EQ(notices.messages.size(), 1u);
+    EXPECT_EQ(notices.messages[0].text, cp1251("Пожалуйста, введите требуемые данные!"));
+    EXPECT_TRUE(dialog->isVisible());
+    QTest::keyClicks(field, "  ");
+    QTest::mouseClick(dialog->findChild<QPushButton*>("OKButton"), Qt::LeftButton);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted) << "blanks pass the test";
+}
+
+TEST(ErrorListWindow, ShowsTheWholeLogAboveACentredOk) {
+    const auto dialog = WidgetDialogs::build_error_list(cp1251("Мелодроник: ошибки"), {"one", "two"});
+    EXPECT_EQ(dialog->size(), QSize(300, 400));
+    const QPlainTextEdit* memo = dialog->findChild<QPlainTextEdit*>("Memo");
+    EXPECT_EQ(memo->geometry(), QRect(0, 0, 300, 360));
+    EXPECT_TRUE(memo->isReadOnly());
+    EXPECT_EQ(memo->toPlainText(), "one\ntwo");
+    EXPECT_EQ(dialog->findChild<QPushButton*>("OKButton")->geometry(), QRect(150 - 37, 400 - 25 - 10, 75, 25));
+}
