@@ -1,0 +1,152 @@
+#include "korvint/hint_window.h"
+
+#include <QBitmap>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+
+#include "korvint/widget_text.h"
+#include "platform/work_area.h"
+
+namespace korvint {
+namespace {
+
+constexpr int default_colour = 0x00FFFF;  // yellow
+constexpr int outline_colour = 1;         // red 1: looks black, and black is the see-through key
+constexpr int tail_size = 15;
+
+QColor colour_of(int value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
+
+int screen_width() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().width() : platform::work_area().width;
+}
+
+// The tail's inner base point, tip and corner base point for the corner, on a balloon W x H below T.
+std::array<QPoint, 3> tail_points(int corner, int w, int h, int t) {
+    switch (corner) {
+    case 0: return {QPoint(w - tail_size, t - 5), QPoint(w, t - 20), QPoint(w, t - 5)};
+    case 1: return {QPoint(20, h + 5), QPoint(5, h + 20), QPoint(5, h + 5)};
+    case 2: return {QPoint(20, t - 5), QPoint(5, t - 20), QPoint(5, t - 5)};
+    default: return {QPoint(w - tail_size, h + 5), QPoint(w, h + 20), QPoint(w, h + 5)};
+    }
+}
+
+}  // namespace
+
+THint::THint(const std::string& text, int left, int top, int colour, int font_colour, int font_size, int corner)
+    : window_(std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint |
+                                                      Qt::WindowDoesNotAcceptFocus)),
+      text_(text),
+      left_(left),
+      top_(top),
+      font_size_(font_size > 0 ? font_size : 10),
+      colour_(colour > 0 ? colour : default_colour),
+      font_colour_(font_colour > 0 ? font_colour : outline_colour),
+      corner_(corner) {
+    window_->setAttribute(Qt::WA_ShowWithoutActivating);
+    picture_label_ = new QLabel(window_.get());
+    label_ = new QLabel(window_.get());
+    label_->setObjectName("HintText");
+    redraw();
+}
+
+THint::~THint() = default;
+
+int THint::tail_height() const { return corner_ == 0 || corner_ == 2 ? 20 : 5; }
+
+void THint::redraw() {
+    ++redraws_;
+    const int t = tail_height();
+    QFont font = label_->font();
+    font.setPointSize(font_size_);
+    label_->setFont(font);
+    label_->setText(display_text(text_));
+    label_->setStyleSheet(QString("background-color: %1; color: %2")
+                              .arg(colour_of(colour_).name(), colour_of(font_colour_).name()));
+    label_->adjustSize();
+    const int w = std::max(label_->width() + 5, 20);
+    const int h = label_->height() + t;
+    outer_height_ = h + 7;
+    label_->move(5, t);
+    const QSize client(w + 10, 2 * t + h + 15);
+
+    picture_ = QImage(client, QImage::Format_RGB32);
+    picture_.fill(Qt::black);
+    QPainterPath balloon;
+    balloon.addRoundedRect(QRectF(0, t - 5, w + 5, h + 10 - t), 5, 5);
+    if (corner_ >= 0 && corner_ <= 3) {
+        const auto tail = tail_points(corner_, w, h, t);
+        QPainterPath triangle;
+        triangle.addPolygon(QPolygonF(QList<QPointF>{tail[0], tail[1], tail[2], tail[0]}));
+        balloon = balloon.united(triangle);
+    }
+    QPainter painter(&picture_);
+    painter.fillPath(balloon, colour_of(colour_));
+    painter.strokePath(balloon, QPen(colour_of(outline_colour), 1));
+    painter.end();
+    // The window shows only the balloon: its body, tail and outline.
+    QBitmap shape(client);
+    shape.fill(Qt::color0);
+    QPainter shape_painter(&shape);
+    shape_painter.fillPath(balloon, Qt::color1);
+    shape_painter.strokePath(balloon, QPen(Qt::color1, 1));
+    shape_painter.end();
+    picture_label_->setPixmap(QPixmap::fromImage(picture_));
+    picture_label_->setGeometry(QRect(QPoint(0, 0), client));
+
+    window_->setFixedSize(client);
+    window_->setMask(shape);
+    const platform::WorkArea area = platform::work_area();
+    const int left = left_ > screen_width() - client.width() ? screen_width() - client.width() : left_;
+    const int top = top_ > area.height - client.height() ? area.height - client.height() : top_;
+    window_->move(left, top);
+    label_->raise();
+    if (visible_) {
+        window_->show();
+        window_->raise();
+    } else {
+        window_->hide();
+    }
+    window_->update();
+}
+
+void THint::SetColor(int colour) {
+    if (colour <= 0) colour = default_colour;
+    if (colour == colour_) return;
+    colour_ = colour;
+    redraw();
+}
+
+void THint::SetCorner(int corner) {
+    if (corner == corner_) return;
+    corner_ = corner;
+    redraw();
+}
+
+void THint::SetLeft(int left) {
+    if (left == left_) return;
+    left_ = left;
+    redraw();
+}
+
+void THint::SetTop(int top) {
+    if (top == top_) return;
+    top_ = top;
+    redraw();
+}
+
+void THint::SetText(const std::string& text) {
+    if (text == text_) return;
+    text_ = text;
+    redraw();
+}
+
+void THint::SetVisible(bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
+    redraw();
+}
+
+}  // namespace korvint

@@ -1,0 +1,60 @@
+#pragma once
+// THint: a small borderless balloon with a text and, on request, a pointed tail at one corner, over the
+// desktop and other windows. Pixels outside the balloon are cut away with a window mask, so it looks the
+// same with and without a compositor. Every setter redraws only when the value really changes.
+#include <QImage>
+#include <QLabel>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+namespace korvint {
+
+class THint {
+public:
+    // Colours are colour values as the settings know them (0x00BBGGRR); 0 or less means the default:
+    // yellow for the balloon, the colour value 1 (looks black) for the text. A font size of 0 or less is 10.
+    // Corner: 0 top right, 1 bottom left, 2 top left, 3 bottom right, anything else no tail.
+    THint(const std::string& text, int left, int top, int colour, int font_colour, int font_size, int corner);
+    ~THint();
+    THint(const THint&) = delete;
+    THint& operator=(const THint&) = delete;
+
+    void SetColor(int colour);
+    void SetCorner(int corner);
+    void SetLeft(int left);
+    void SetTop(int top);
+    void SetText(const std::string& text);
+    void SetVisible(bool visible);
+
+    const std::string& Text() const { return text_; }
+    bool Visible() const { return visible_; }
+    int Corner() const { return corner_; }
+    int OuterHeight() const { return outer_height_; }
+
+    QWidget& window() { return *window_; }
+    const QImage& picture() const { return picture_; }
+    int redraws() const { return redraws_; }
+
+private:
+    void redraw();
+    int tail_height() const;
+
+    std::unique_ptr<QWidget> window_;
+    QLabel* label_ = nullptr;
+    QLabel* picture_label_ = nullptr;
+    QImage picture_;
+    std::string text_;
+    int left_ = 0;
+    int top_ = 0;
+    int outer_height_ = 0;
+    int font_size_ = 10;
+    int colour_ = 0;
+    int font_colour_ = 0;
+    int corner_ = 0;
+    bool visible_ = true;
+    int redraws_ = 0;
+};
+
+}  // namespace korvint
