@@ -77,11 +77,8 @@ const char* sound_of(int kind, bool xp_set) {
 
 // Starts the kind's sound without waiting for it; a sound that cannot be found or played is left out.
 std::unique_ptr<platform::GstMediaPlayer> start_sound(int kind) {
-    const bool xp_set = lower_cp1251(windows_product_name()).find("xp") != std::string::npos;
-    const char* sound = sound_of(kind, xp_set);
-    if (!sound) return nullptr;
-    const std::string path = locate_file(platform::cp1251("?:\\WINDOWS\\Media\\") + platform::cp1251(sound));
-    if (!file_present(path)) return nullptr;
+    const std::string path = message_sound_path(kind, windows_product_name());
+    if (path.empty()) return nullptr;
     try {
         auto player = std::make_unique<platform::GstMediaPlayer>();
         player->SetFileName(path);
@@ -107,9 +104,16 @@ int system_box(const MessageRequest& request) {
 
 }  // namespace
 
-std::string windows_product_name() {
-    const QSettings release("/etc/os-release", QSettings::IniFormat);
+std::string windows_product_name(const std::string& os_release) {
+    const QSettings release(QString::fromStdString(os_release), QSettings::IniFormat);
     return platform::from_utf8(release.value("PRETTY_NAME").toString().toStdString()).value_or("");
+}
+
+std::string message_sound_path(int kind, const std::string& product_name) {
+    const char* sound = sound_of(kind, lower_cp1251(product_name).find("xp") != std::string::npos);
+    if (!sound) return {};
+    const std::string path = locate_file(platform::cp1251("?:\\WINDOWS\\Media\\") + platform::cp1251(sound));
+    return file_present(path) ? path : "";
 }
 
 std::unique_ptr<QDialog> WidgetDialogs::build_message_box(const MessageRequest& request) {

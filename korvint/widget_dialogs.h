@@ -19,7 +19,12 @@ public:
     static std::unique_ptr<QDialog> build_error_list(const std::string& caption, const TextList& lines);
 };
 
-// The system's product name (PRETTY_NAME of /etc/os-release), Windows-1251; empty when unknown.
-std::string windows_product_name();
+// The system's product name (PRETTY_NAME of the os-release file), Windows-1251; empty when unknown.
+std::string windows_product_name(const std::string& os_release = "/etc/os-release");
+
+// The sound file of a message box kind as found on the drives ("?:\WINDOWS\Media\..." tried from C on);
+// the XP set when the product name holds "xp" in any letter case. Empty for silent kinds or when no drive
+// holds the file.
+std::string message_sound_path(int kind, const std::string& product_name);
 
 }  // namespace korvint

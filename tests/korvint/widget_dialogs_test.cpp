@@ -121,3 +121,18 @@ TEST(ErrorListWindow, ShowsTheWholeLogAboveACentredOk) {
     EXPECT_EQ(memo->toPlainText(), "one\ntwo");
     EXPECT_EQ(dialog->findChild<QPushButton*>("OKButton")->geometry(), QRect(150 - 37, 400 - 25 - 10, 75, 25));
 }
+
+TEST(MessageBoxSound, KindChoosesTheSoundAndTheProductNameTheSet) {
+    testing_support::ProgramFolder folder;
+    for (const char* name : {"notify.wav", "Windows Critical Stop.wav", "Windows XP - критическая ошибка.wav"}) {
+        testing_support::write_bytes(folder.native() / "drive_c/WINDOWS/Media" / name, "RIFF");
+    }
+    EXPECT_EQ(message_sound_path(2, ""), cp1251("C:\\WINDOWS\\Media\\notify.wav"));
+    EXPECT_EQ(message_sound_path(0, "Debian GNU/Linux 12"), cp1251("C:\\WINDOWS\\Media\\Windows Critical Stop.wav"));
+    EXPECT_EQ(message_sound_path(0, "Microsoft Windows xP"), cp1251("C:\\WINDOWS\\Media\\Windows XP - критическая ошибка.wav"));
+    EXPECT_EQ(message_sound_path(1, ""), "") << "no drive holds the error sound";
+    EXPECT_EQ(message_sound_path(4, ""), "") << "plain boxes are silent";
+    testing_support::write_bytes(folder.native() / "os-release", "NAME=x\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
+    EXPECT_EQ(windows_product_name((folder.native() / "os-release").string()), "Debian GNU/Linux 12 (bookworm)");
+    EXPECT_EQ(windows_product_name((folder.native() / "none").string()), "");
+}
