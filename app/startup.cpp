@@ -1,0 +1,67 @@
+#include "app/startup.h"
+
+#include <QProcess>
+
+#include "app/settings_file.h"
+#include "engine/housekeeping.h"
+#include "engine/play_queue.h"
+#include "korvint/paths.h"
+#include "korvint/single_instance.h"
+#include "korvint/text_store.h"
+#include "platform/cp1251.h"
+
+namespace app {
+namespace {
+
+using platform::cp1251;
+
+std::string in_program_folder(const std::string& utf8_name) { return korvint::exe_folder() + "\\" + cp1251(utf8_name); }
+
+const korvint::TextList& default_records() {
+    static const korvint::TextList records{"?:\\WINDOWS\\Media\\flourish.mid", "?:\\WINDOWS\\Media\\onestop.mid",
+                                           "?:\\WINDOWS\\Media\\town.mid"};
+    return records;
+}
+
+// Starts the restart program without arguments and without a window of its own, when it is there.
+void start_restart_program() {
+    const std::string path = in_program_folder("Krugovik.exe");
+    const auto native = korvint::present_file(path);
+    if (native) QProcess::startDetached(QString::fromStdString(native->string()), {});
+}
+
+}  // namespace
+
+std::string default_list_path() { return in_program_folder("Список песен.txt"); }
+
+std::string current_list_path(const korvint::TextList& settings) {
+    const Setting& list_file = setting_song_list_file();
+    const std::string named = korvint::exe_folder() + "\\" + korvint::read_entry(settings, list_file.key, list_file.read_default);
+    return korvint::file_present(named) ? named : default_list_path();
+}
+
+void load_program_lists(engine::Engine& engine) {
+    engine::Lists& lists = engine.lists;
+    lists.settings.path = settings_file_path();
+    lists.settings.lines = normalize_settings_file(lists.settings.path, korvint::primary_copy);
+    lists.current.path = current_list_path(lists.settings.lines);
+    korvint::load_list(lists.current.lines, lists.current.path);
+    if (korvint::primary_copy) {
+        if (lists.current.lines.empty()) lists.current.lines = default_records();
+        korvint::save_list(lists.current.lines, lists.current.path);
+    }
+    lists.queue.path = in_program_folder("Список песен, ожидающих к воспроизведению.txt");
+    korvint::load_list(lists.queue.lines, lists.queue.path);
+    lists.recent.path = in_program_folder("Список последних песен.txt");
+    korvint::load_list(lists.recent.lines, lists.recent.path);
+}
+
+void start_engine(engine::Engine& engine) {
+    engine.reset();
+    engine::housekeeping_tick(engine);
+    if (!korvint::primary_copy) return;
+    start_restart_program();
+    engine::prepare_queue(engine);
+}
+
+}  // namespace app

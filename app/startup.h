@@ -1,0 +1,23 @@
+#pragma once
+// The start-up steps of a run that need no window: the shared lists of the mini window's creation and
+// the engine's part of the main window's creation.
+#include <string>
+
+#include "engine/engine.h"
+
+namespace app {
+
+// The program folder's "Список песен.txt", and the current list that "Файл списка песен=" names, or the
+// default list when that file does not exist.
+std::string default_list_path();
+std::string current_list_path(const korvint::TextList& settings);
+
+// Settings normalised (written by the primary copy), the current list (a primary copy fills an empty one
+// with the three default tunes and saves it), the play queue and the recent songs, into the engine.
+void load_program_lists(engine::Engine& engine);
+
+// The engine's part of the main window's creation: the state reset, one housekeeping tick and, in the
+// primary copy, the restart program "Krugovik.exe" started when present and the queue prepared.
+void start_engine(engine::Engine& engine);
+
+}  // namespace app
