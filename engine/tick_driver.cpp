@@ -49,6 +49,7 @@ void TickDriver::follow_engine() {
 void TickDriver::run(void (*tick)(Engine&)) {
     tick(engine_);
     follow_engine();
+    if (after_tick) after_tick();
 }
 
 }  // namespace engine

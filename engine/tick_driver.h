@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
+
 #include "engine/engine.h"
 
 namespace engine {
@@ -17,6 +19,9 @@ public:
     void start_playback();
     // Brings the timers in line with engine.timers.
     void follow_engine();
+
+    // Runs after every tick, so that the windows show what changed.
+    std::function<void()> after_tick;
 
 private:
     void run(void (*tick)(Engine&));

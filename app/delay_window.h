@@ -1,0 +1,34 @@
+#pragma once
+// TForm4, the start delay window: counts the delay of "Задержка=" down and then starts playback, or
+// starts it at once on its button; its tick box holds the countdown.
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QTimer>
+
+#include <functional>
+
+#include "engine/engine.h"
+#include "platform/clock.h"
+
+namespace app {
+
+class TForm4 : public QDialog {
+public:
+    TForm4(engine::Engine& engine, std::function<void()> playback_started);
+
+    void FormShow();
+    void Timer1Timer();
+    void start();
+
+    QTimer Timer1;
+
+private:
+    engine::Engine& engine_;
+    std::function<void()> playback_started_;
+    QLabel* Label1 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    platform::DateTime deadline_ = 0;
+};
+
+}  // namespace app

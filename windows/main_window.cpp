@@ -1,0 +1,250 @@
+#include "windows/main_window.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+
+#include "engine/housekeeping.h"
+#include "engine/options.h"
+#include "engine/timetable.h"
+#include "korvint/app_identity.h"
+#include "korvint/error_log.h"
+#include "korvint/pin_lock.h"
+#include "korvint/text_helpers.h"
+#include "korvint/widget_text.h"
+#include "platform/cp1251.h"
+#include "windows/colours.h"
+#include "windows/main_commands.h"
+#include "windows/pictures.h"
+
+namespace windows {
+namespace {
+
+using platform::cp1251;
+
+constexpr int client_width = 797;
+constexpr int client_height = 514;
+
+QString text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// The player picture: a press gives the command of the button under it.
+class PlayerPicture : public QLabel {
+public:
+    PlayerPicture(QWidget* parent, std::function<void(int)> press) : QLabel(parent), press_(std::move(press)) {
+        setObjectName("ImageMP");
+        setPixmap(player_picture());
+        setGeometry(8, 8, 271, 30);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { press_(event->position().toPoint().x()); }
+
+private:
+    std::function<void(int)> press_;
+};
+
+// The timetable: a click asks whether to stop the building.
+class Timetable : public QPlainTextEdit {
+public:
+    Timetable(QWidget* parent, std::function<void()> click) : QPlainTextEdit(parent), click_(std::move(click)) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        QPlainTextEdit::mousePressEvent(event);
+        click_();
+    }
+
+private:
+    std::function<void()> click_;
+};
+
+template <typename Control>
+Control* place(QWidget* parent, const char* name, const char* caption, int x, int y) {
+    auto* control = new Control(text(caption), parent);
+    control->setObjectName(name);
+    control->move(x, y);
+    control->adjustSize();
+    return control;
+}
+
+}  // namespace
+
+TForm2::TForm2(engine::Engine& engine, korvint::TRaspisanie& schedule)
+    : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      engine_(engine),
+      schedule_(schedule) {
+    setObjectName("Form2");
+    setWindowTitle(korvint::to_widget_text(korvint::application_title()));
+    setFixedSize(client_width, client_height);
+    build_controls();
+    build_tray_menu();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+}
+
+void TForm2::build_controls() {
+    new PlayerPicture(this, [this](int x) {
+        engine::give_player_command(engine_, x);
+        if (timers_changed) timers_changed();
+    });
+    const std::array<const char*, 3> modes{"Воспроизводить мелодии в случайном порядке",
+                                           "Воспроизводить мелодии строго по списку",
+                                           "Воспроизводить все мелодии случайно из списка"};
+    for (int i = 0; i < 3; ++i) {
+        QRadioButton* button = place<QRadioButton>(this, QString("RadioButton%1").arg(i + 1).toUtf8(), modes[i], 8, 48 + 24 * i);
+        connect(button, &QRadioButton::clicked, this, [this, i] {
+            engine::mode_changed(engine_, static_cast<engine::PlayMode>(i + 1));
+        });
+        mode_buttons_[static_cast<size_t>(i)] = button;
+    }
+    const std::array<const char*, 4> options{"Автоматически воспроизводить при запуске",
+                                             "Обновлять программу и ее элементы (файлы)",
+                                             "Отображать фоновое окно \"Мелодроник\"", "Экономить батарею"};
+    for (int i = 0; i < 4; ++i) {
+        QCheckBox* box = place<QCheckBox>(this, QString("CheckBox%1").arg(i + 1).toUtf8(), options[i], 8, 120 + 24 * i);
+        connect(box, &QCheckBox::clicked, this, [this, i](bool on) { engine::check_box_changed(engine_, i + 1, on); });
+        check_boxes_[static_cast<size_t>(i)] = box;
+    }
+    check_boxes_[3]->setToolTip(text("В случае отключения электросети, программа приостановит работу"));
+    const struct {
+        const char* name;
+        const char* caption;
+        int x, y;
+        std::function<void()> command;
+    } buttons[] = {
+        {"Button9", "Ошибки программы...", 8, 216, [] { korvint::show_error_report(); }},
+        {"Button1", "График работы...", 8, 248, [this] { schedule_.ShowEditor(); }},
+        {"Button13", "Время загрузки песни...", 144, 248, [this] { if (calibration_dialog(engine_)) hide(); }},
+        {"Button3", "Задержка программы...", 8, 280, [this] { delay_dialog(engine_); }},
+        {"Button6", "Количество песен...", 144, 280, [this] { song_count_dialog(engine_); }},
+        {"Button10", "Заблокировать...", 8, 312, [this] { if (lock_command()) hide(); }},
+        {"Button8", "Несуществующие песни", 144, 312, nullptr},
+        {"Button12", "Передвинуть окно", 8, 344, [this] { if (move_mini_window) move_mini_window(); }},
+        {"Button11", "Оценка песни...", 144, 344, nullptr},
+        {"Button2", "Фоновый режим", 8, 376, [this] { hide(); }},
+        {"Button7", "Характеристика песни...", 144, 376, [this] { characteristic_dialog(engine_); }},
+        {"BitBtn1", "Закрыть программу", 8, 408, [this] { if (close_program) close_program(); }},
+        {"Button5", "Список песен...", 144, 408, nullptr},
+    };
+    for (const auto& b : buttons) {
+        QPushButton* button = place<QPushButton>(this, b.name, b.caption, b.x, b.y);
+        button->resize(130, 25);
+        if (b.command) connect(button, &QPushButton::clicked, this, b.command);
+    }
+    findChild<QPushButton*>("BitBtn1")->setStyleSheet("color: red; font-weight: bold");
+    findChild<QPushButton*>("Button5")->setStyleSheet("font-weight: bold");
+    Label2 = place<QLabel>(this, "Label2", "", 8, 440);
+    Label3 = place<QLabel>(this, "Label3", "", 8, 480);
+    Label1 = place<QLabel>(this, "Label1", "", 8, 496);
+    Label1->setStyleSheet("color: red");
+    Label5 = place<QLabel>(this, "Label5", "CD", 160, 496);
+    Label5->setStyleSheet("color: green");
+    Label4 = place<QLabel>(this, "Label4", "", 184, 496);
+    Label4->setStyleSheet("color: purple");
+    auto* blink = new QLabel(this);
+    blink->setObjectName("Image10");
+    blink->setPixmap(tray_picture(10).pixmap(32, 32));
+    blink->setGeometry(120, 440, 32, 32);
+    Memo1 = new Timetable(this, [this] { engine::cancel_timetable(engine_); });
+    Memo1->setObjectName("Memo1");
+    Memo1->setReadOnly(true);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setGeometry(client_width - 509, 0, 509, client_height);
+}
+
+void TForm2::build_tray_menu() {
+    PopupMenu1 = std::make_unique<QMenu>();
+    static const std::string open_window = cp1251("Открыть окно \"%s\"");
+    QAction* n0 = PopupMenu1->addAction(korvint::to_widget_text(korvint::fill_template(open_window, {korvint::application_title()})));
+    n0->setObjectName("N0");
+    connect(n0, &QAction::triggered, this, [this] { if (picture_click) picture_click(); });
+    PopupMenu1->setDefaultAction(n0);
+    PopupMenu1->addAction(text("Список песен"))->setObjectName("N5");
+    PopupMenu1->addAction(text("Оценка песни"))->setObjectName("N8");
+    QAction* n1 = PopupMenu1->addAction(text("Характеристика песни"));
+    n1->setObjectName("N1");
+    connect(n1, &QAction::triggered, this, [this] { characteristic_dialog(engine_); });
+    PopupMenu1->addSeparator()->setObjectName("N6");
+    QAction* n7 = PopupMenu1->addAction(text("Выход из программы"));
+    n7->setObjectName("N7");
+    connect(n7, &QAction::triggered, this, [this] { if (close_program) close_program(); });
+}
+
+void TForm2::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    hide();
+}
+
+void TForm2::tray_message(int id, int mouse_code) {
+    if (!korvint::lock_pin.empty()) {
+        korvint::show_locked_notice(close_program);
+        return;
+    }
+    if (id == 0 && mouse_code == korvint::mouse_right_press) {
+        const bool building = engine_.timers.timetable;
+        engine_.timers.timetable = false;
+        if (timers_changed) timers_changed();
+        PopupMenu1->exec(QCursor::pos());
+        engine_.timers.timetable = building;
+        if (timers_changed) timers_changed();
+    } else if (id == 0) {
+        if (picture_click) picture_click();
+    } else if (mouse_code == korvint::mouse_left_press) {
+        static const std::array<int, 7> x_of_icon{0, 0, 30, 60, 90, 120, 180};
+        engine::give_player_command(engine_, x_of_icon[static_cast<size_t>(id)]);
+        if (timers_changed) timers_changed();
+    }
+}
+
+// The seven icons as the housekeeping tick set them; made when they first exist, pictures changed only
+// when they differ. Without a notification area the program runs without them.
+void TForm2::follow_tray() {
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
+    for (size_t icon = 0; icon < tray_.size(); ++icon) {
+        const engine::TrayIcon& wanted = engine_.tray.icons[icon];
+        if (!wanted.exists) continue;
+        if (!tray_[icon]) {
+            tray_[icon] = std::make_unique<korvint::TIconTree>([this](int id, int code) { tray_message(id, code); },
+                                                               wanted.tip, static_cast<int>(icon), tray_picture(wanted.picture));
+            tray_pictures_[icon] = wanted.picture;
+        }
+        if (tray_pictures_[icon] != wanted.picture) {
+            tray_[icon]->SetIcon(tray_picture(wanted.picture));
+            tray_pictures_[icon] = wanted.picture;
+        }
+        tray_[icon]->SetTip(wanted.tip);
+    }
+}
+
+void TForm2::follow_engine() {
+    for (int i = 0; i < 3; ++i) {
+        QSignalBlocker quiet(mode_buttons_[static_cast<size_t>(i)]);
+        mode_buttons_[static_cast<size_t>(i)]->setAutoExclusive(false);
+        mode_buttons_[static_cast<size_t>(i)]->setChecked(static_cast<int>(engine_.options.mode) == i + 1);
+        mode_buttons_[static_cast<size_t>(i)]->setAutoExclusive(true);
+    }
+    for (size_t i = 0; i < check_boxes_.size(); ++i) {
+        QSignalBlocker quiet(check_boxes_[i]);
+        check_boxes_[i]->setChecked(engine_.options.check_boxes[i]);
+    }
+    const engine::MainTexts& texts = engine_.texts;
+    Label1->setText(korvint::display_text(texts.label1));
+    Label2->setText(korvint::display_text(texts.label2));
+    Label3->setText(korvint::display_text(texts.label3));
+    Label4->setText(korvint::display_text(texts.label4));
+    for (QLabel* label : {Label1, Label2, Label3, Label4}) label->adjustSize();
+    Label5->setVisible(texts.label5_visible);
+    QStringList rows;
+    for (const std::string& row : engine_.timetable.lines) rows << korvint::to_widget_text(row);
+    const QString timetable = rows.join('\n');
+    if (Memo1->toPlainText() != timetable) Memo1->setPlainText(timetable);
+    QPalette palette = Memo1->palette();
+    palette.setColor(QPalette::Base, timetable_colour(engine_.timetable.colour));
+    Memo1->setPalette(palette);
+    follow_tray();
+}
+
+}  // namespace windows

@@ -1,0 +1,58 @@
+#pragma once
+// TForm2, the main window: the player picture, the options, the commands, the status lines and the
+// timetable. It shows the engine's state and turns clicks into engine calls.
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "engine/engine.h"
+#include "korvint/raspisanie.h"
+#include "korvint/tray_icon.h"
+
+namespace windows {
+
+class TForm2 : public QWidget {
+public:
+    TForm2(engine::Engine& engine, korvint::TRaspisanie& schedule);
+
+    // Shows the engine's state: options, labels, timetable, tray icons.
+    void follow_engine();
+
+    std::function<void()> close_program;       // BitBtn1 and N7
+    std::function<void()> picture_click;       // N0 and a left press on the program icon
+    std::function<void()> move_mini_window;    // Button12
+    std::function<void()> timers_changed;      // after a command switched engine timers
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void build_controls();
+    void build_tray_menu();
+    void follow_tray();
+    void tray_message(int id, int mouse_code);
+
+    engine::Engine& engine_;
+    korvint::TRaspisanie& schedule_;
+    std::array<QRadioButton*, 3> mode_buttons_{};
+    std::array<QCheckBox*, 4> check_boxes_{};
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    std::unique_ptr<QMenu> PopupMenu1;
+    std::array<std::unique_ptr<korvint::TIconTree>, 7> tray_;
+    std::array<int, 7> tray_pictures_{};
+};
+
+}  // namespace windows

@@ -1,0 +1,144 @@
+#include "windows/mini_window.h"
+
+#include <QBitmap>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "korvint/app_identity.h"
+#include "korvint/desktop.h"
+#include "korvint/error_log.h"
+#include "korvint/widget_text.h"
+#include "platform/cp1251.h"
+#include "platform/work_area.h"
+#include "windows/colours.h"
+#include "windows/pictures.h"
+
+namespace windows {
+namespace {
+
+using platform::cp1251;
+
+constexpr int form_width = 151;
+constexpr int picture_height = 25;
+constexpr int label_height = 30;
+constexpr int display_interval_ms = 50;
+constexpr int battery_interval_ms = 60000;
+constexpr int no_tail = 4;
+constexpr int tail_top_left = 2;
+const QColor label_colour = Qt::white;
+const QColor text_colour(128, 0, 0);
+const QColor almost_black(1, 0, 0);
+
+}  // namespace
+
+SongLabel::SongLabel(const engine::Engine& engine, QWidget* parent) : QWidget(parent), engine_(engine) {
+    setObjectName("Label1");
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
+}
+
+// The engine's values drawn as the song label shows them: the progress bar along the top, the song's
+// name, the times and the seconds left.
+void SongLabel::paintEvent(QPaintEvent*) {
+    const engine::MiniWindow& mini = engine_.mini;
+    const int w = width();
+    const int fs = engine_.song_label.font_size;
+    QPainter painter(this);
+    painter.fillRect(rect(), label_colour);
+    setToolTip(korvint::display_text(mini.song_hint));
+    if (mini.list_empty) return;
+    painter.fillRect(QRect(QPoint(0, 0), QPoint(mini.progress, 2)), Qt::red);
+    painter.fillRect(QRect(QPoint(mini.progress, 0), QPoint(w, 2)), QColor(0, 255, 0));
+    painter.setPen(almost_black);
+    painter.setBrush(almost_black);
+    painter.drawEllipse(QRect(QPoint(mini.progress - 1, 0), QPoint(mini.progress + 1, 2)));
+    painter.setPen(text_colour);
+    const int line = painter.fontMetrics().ascent();
+    painter.drawText(0, 3 + line, korvint::to_widget_text(mini.song_name));
+    painter.drawText(0, 2 * fs + 1 + line, korvint::to_widget_text(mini.times_line));
+    if (!mini.seconds_left.empty()) {
+        painter.drawText(mini.seconds_left_x, 2 * fs + 1 + line, korvint::to_widget_text(mini.seconds_left));
+    }
+}
+
+void SongLabel::mouseDoubleClickEvent(QMouseEvent*) {
+    if (on_double_click) on_double_click();
+}
+
+TForm1::TForm1(engine::Engine& engine) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), engine_(engine) {
+    setObjectName("Form1");
+    setWindowTitle(korvint::to_widget_text(korvint::application_title()));
+    setFixedSize(form_width, picture_height + label_height);
+    Image1 = new QLabel(this);
+    Image1->setObjectName("Image1");
+    const QPixmap name = name_picture();
+    Image1->setPixmap(name);
+    Image1->setGeometry(0, 0, form_width, picture_height);
+    Image1->setToolTip(korvint::to_widget_text(cp1251("Нажмите на это слово, появится окно \"") +
+                                               korvint::application_title() + "\""));
+    Label1 = new SongLabel(engine_, this);
+    Label1->setGeometry(0, picture_height, form_width, label_height);
+    Label1->on_double_click = [this] {
+        if (on_song_label_double_click) on_song_label_double_click();
+    };
+    engine_.song_label = {form_width, 8};
+    // Only the letters of the name and the song label are drawn; the rest of the window is see-through.
+    setMask(QRegion(name.mask()) + QRegion(0, picture_height, form_width, label_height));
+
+    const platform::WorkArea area = platform::work_area();
+    hint1_ = std::make_unique<korvint::THint>(cp1251("Загрузка программы \"") + korvint::application_title() + "\"",
+                                              area.width / 2 - 125, area.height / 2 - 60, 0, 0, 0, no_tail);
+    hint2_ = std::make_unique<korvint::THint>("", engine_.mini.left + 30, 0, 0, 0, 0, tail_top_left);
+    hint2_->SetVisible(false);
+    Timer1.setInterval(display_interval_ms);
+    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+}
+
+void TForm1::start_display_tick() { Timer1.start(display_interval_ms); }
+
+void TForm1::mousePressEvent(QMouseEvent* event) {
+    if (Image1->geometry().contains(event->pos()) && on_picture_click) on_picture_click();
+}
+
+void TForm1::Timer1Timer() {
+    try {
+        const bool saving = korvint::on_battery() && engine_.options.check_boxes[3];
+        engine_.timers.playback = !saving && !engine_.state.failure_stopped;
+        engine_.timers.housekeeping = !saving;
+        Timer1.setInterval(saving ? battery_interval_ms : display_interval_ms);
+        if (saving) return;
+        Label1->update();
+    } catch (...) {
+        korvint::error_text = "procedure TForm1.Timer1Timer: " + korvint::error_text;
+        korvint::log_error_and_report();
+    }
+}
+
+void TForm1::place_hint_flags() {
+    const int left = engine_.mini.left + 30;
+    const int top1 = engine_.mini.top + height() + 5;
+    const int top2 = top1 + (hint1_->Visible() ? hint1_->OuterHeight() : 0);
+    hint1_->SetLeft(korvint::clamp_left_to_work_area(left, hint1_->window().width()));
+    hint1_->SetTop(korvint::clamp_top_to_work_area(top1, hint1_->window().height()));
+    hint2_->SetLeft(korvint::clamp_left_to_work_area(left, hint2_->window().width()));
+    hint2_->SetTop(korvint::clamp_top_to_work_area(top2, hint2_->window().height()));
+}
+
+void TForm1::follow_engine() {
+    if (!engine_.mini.moving) move(engine_.mini.left, engine_.mini.top);
+    setVisible(engine_.mini.visible);
+    if (engine_.hint1.tail) {
+        hint1_->SetCorner(tail_top_left);
+        hint1_->SetText(engine_.hint1.text);
+        hint1_->SetColor(timetable_colour_value(engine_.hint1.colour));
+        hint1_->SetVisible(engine_.hint1.visible && engine_.mini.visible);
+    }
+    hint2_->SetText(engine_.hint2.text);
+    hint2_->SetColor(timetable_colour_value(engine_.hint2.colour));
+    hint2_->SetVisible(engine_.hint2.visible && engine_.mini.visible);
+    if (engine_.hint1.tail) place_hint_flags();
+    Label1->update();
+}
+
+}  // namespace windows
