@@ -84,10 +84,13 @@ int main(int argc, char** argv) {
     engine.hooks.display_tick = [&] { mini.Timer1Timer(); };
     main_window.close_program = close_program;
     main_window.timers_changed = [&] { driver.follow_engine(); };
-    main_window.picture_click = [&] {
-        if (korvint::lock_pin.empty() || korvint::unlock_program()) main_window.show();
+    main_window.picture_click = [&] { mini.Image1Click(); };
+    main_window.move_mini_window = [&] {
+        main_window.hide();
+        mini.start_moving();
     };
-    mini.on_picture_click = main_window.picture_click;
+    mini.show_main_window = [&] { main_window.show(); };
+    mini.close_program = close_program;
     driver.after_tick = [&] {
         mini.follow_engine();
         main_window.follow_engine();

@@ -45,6 +45,9 @@ public:
     // Shows the input dialog modally; the texts of the fields in row order (untrimmed), nothing when the
     // user cancelled.
     virtual std::optional<TextList> input(const InputRequest& request) = 0;
+    // A file-open dialog with a filter of "description|pattern" pairs; the chosen file as a drive path,
+    // nothing when the user cancelled.
+    virtual std::optional<std::string> open_file(const std::string& filter) = 0;
     // Shows the error log's lines in the error list window, modally.
     virtual void error_list(const std::string& caption, const TextList& lines) = 0;
 };

@@ -1,5 +1,6 @@
 #include "korvint/widget_dialogs.h"
 
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include "korvint/paths.h"
 #include "korvint/widget_text.h"
 #include "platform/cp1251.h"
+#include "platform/drives.h"
 #include "platform/gst_media_player.h"
 
 namespace korvint {
@@ -210,6 +212,22 @@ std::optional<TextList> WidgetDialogs::input(const InputRequest& request) {
         texts.push_back(from_widget_text(field->text()));
     }
     return texts;
+}
+
+// "Песня.mp3|Песня.mp3|Все файлы (*.*)|*.*" becomes "Песня.mp3 (Песня.mp3);;Все файлы (*.*) (*)".
+QString qt_filter(const std::string& filter) {
+    const QStringList parts = to_widget_text(filter).split('|');
+    QStringList pairs;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        pairs << parts[i] + " (" + (parts[i + 1] == "*.*" ? QString("*") : parts[i + 1]) + ")";
+    }
+    return pairs.join(";;");
+}
+
+std::optional<std::string> WidgetDialogs::open_file(const std::string& filter) {
+    const QString chosen = QFileDialog::getOpenFileName(nullptr, QString(), QString(), qt_filter(filter));
+    if (chosen.isEmpty()) return std::nullopt;
+    return platform::drive_table().drive_path(chosen.toStdString());
 }
 
 std::unique_ptr<QDialog> WidgetDialogs::build_error_list(const std::string& caption, const TextList& lines) {

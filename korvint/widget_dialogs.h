@@ -11,6 +11,7 @@ class WidgetDialogs : public Dialogs {
 public:
     int message(const MessageRequest& request) override;
     std::optional<TextList> input(const InputRequest& request) override;
+    std::optional<std::string> open_file(const std::string& filter) override;
     void error_list(const std::string& caption, const TextList& lines) override;
 
     // The window of a request, built but not shown; tests look at it and press its buttons.

@@ -15,6 +15,8 @@
 #include "korvint/text_helpers.h"
 #include "korvint/widget_text.h"
 #include "platform/cp1251.h"
+#include "songlists/missing_files_window.h"
+#include "songlists/rating_window.h"
 #include "windows/colours.h"
 #include "windows/main_commands.h"
 #include "windows/pictures.h"
@@ -121,9 +123,11 @@ void TForm2::build_controls() {
         {"Button3", "Задержка программы...", 8, 280, [this] { delay_dialog(engine_); }},
         {"Button6", "Количество песен...", 144, 280, [this] { song_count_dialog(engine_); }},
         {"Button10", "Заблокировать...", 8, 312, [this] { if (lock_command()) hide(); }},
-        {"Button8", "Несуществующие песни", 144, 312, nullptr},
+        {"Button8", "Несуществующие песни", 144, 312, [this] {
+             songlists::TForm6(engine_.lists.current.lines, engine_.lists.current.path).show_missing();
+         }},
         {"Button12", "Передвинуть окно", 8, 344, [this] { if (move_mini_window) move_mini_window(); }},
-        {"Button11", "Оценка песни...", 144, 344, nullptr},
+        {"Button11", "Оценка песни...", 144, 344, [this] { rate_current_song(); }},
         {"Button2", "Фоновый режим", 8, 376, [this] { hide(); }},
         {"Button7", "Характеристика песни...", 144, 376, [this] { characteristic_dialog(engine_); }},
         {"BitBtn1", "Закрыть программу", 8, 408, [this] { if (close_program) close_program(); }},
@@ -163,7 +167,9 @@ void TForm2::build_tray_menu() {
     connect(n0, &QAction::triggered, this, [this] { if (picture_click) picture_click(); });
     PopupMenu1->setDefaultAction(n0);
     PopupMenu1->addAction(text("Список песен"))->setObjectName("N5");
-    PopupMenu1->addAction(text("Оценка песни"))->setObjectName("N8");
+    QAction* n8 = PopupMenu1->addAction(text("Оценка песни"));
+    n8->setObjectName("N8");
+    connect(n8, &QAction::triggered, this, [this] { rate_current_song(); });
     QAction* n1 = PopupMenu1->addAction(text("Характеристика песни"));
     n1->setObjectName("N1");
     connect(n1, &QAction::triggered, this, [this] { characteristic_dialog(engine_); });
@@ -171,6 +177,13 @@ void TForm2::build_tray_menu() {
     QAction* n7 = PopupMenu1->addAction(text("Выход из программы"));
     n7->setObjectName("N7");
     connect(n7, &QAction::triggered, this, [this] { if (close_program) close_program(); });
+}
+
+void TForm2::rate_current_song() {
+    engine::ListFile& current = engine_.lists.current;
+    const int index = engine_.state.current_index;
+    if (index < 0 || static_cast<size_t>(index) >= current.lines.size()) return;
+    songlists::TForm8().Ocenka(current.lines, current.path, current.lines[static_cast<size_t>(index)]);
 }
 
 void TForm2::closeEvent(QCloseEvent* event) {

@@ -39,6 +39,8 @@ private:
     void build_tray_menu();
     void follow_tray();
     void tray_message(int id, int mouse_code);
+    // "Оценка песни...": the rating dialog for the song at the current index.
+    void rate_current_song();
 
     engine::Engine& engine_;
     korvint::TRaspisanie& schedule_;

@@ -12,6 +12,9 @@
 #include "platform/work_area.h"
 #include "windows/colours.h"
 #include "windows/pictures.h"
+#include "windows/slider_window.h"
+#include "engine/options.h"
+#include "korvint/pin_lock.h"
 
 namespace windows {
 namespace {
@@ -28,6 +31,10 @@ constexpr int tail_top_left = 2;
 const QColor label_colour = Qt::white;
 const QColor text_colour(128, 0, 0);
 const QColor almost_black(1, 0, 0);
+
+QString picture_hint() {
+    return korvint::to_widget_text(cp1251("Нажмите на это слово, появится окно \"") + korvint::application_title() + "\"");
+}
 
 }  // namespace
 
@@ -75,13 +82,10 @@ TForm1::TForm1(engine::Engine& engine) : QWidget(nullptr, Qt::Window | Qt::Frame
     const QPixmap name = name_picture();
     Image1->setPixmap(name);
     Image1->setGeometry(0, 0, form_width, picture_height);
-    Image1->setToolTip(korvint::to_widget_text(cp1251("Нажмите на это слово, появится окно \"") +
-                                               korvint::application_title() + "\""));
+    Image1->setToolTip(picture_hint());
     Label1 = new SongLabel(engine_, this);
     Label1->setGeometry(0, picture_height, form_width, label_height);
-    Label1->on_double_click = [this] {
-        if (on_song_label_double_click) on_song_label_double_click();
-    };
+    Label1->on_double_click = [this] { Label1DblClick(); };
     engine_.song_label = {form_width, 8};
     // Only the letters of the name and the song label are drawn; the rest of the window is see-through.
     setMask(QRegion(name.mask()) + QRegion(0, picture_height, form_width, label_height));
@@ -98,7 +102,39 @@ TForm1::TForm1(engine::Engine& engine) : QWidget(nullptr, Qt::Window | Qt::Frame
 void TForm1::start_display_tick() { Timer1.start(display_interval_ms); }
 
 void TForm1::mousePressEvent(QMouseEvent* event) {
-    if (Image1->geometry().contains(event->pos()) && on_picture_click) on_picture_click();
+    if (Image1->geometry().contains(event->pos())) Image1Click();
+}
+
+void TForm1::Image1Click() {
+    if (engine_.mini.moving) {
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        engine_.mini.left = x();
+        engine_.mini.top = y();
+        engine_.mini.moving = false;
+        engine::store_options(engine_);
+        Image1->setToolTip(picture_hint());
+        show();
+        return;
+    }
+    if ((korvint::lock_pin.empty() || korvint::unlock_program()) && show_main_window) show_main_window();
+}
+
+void TForm1::start_moving() {
+    engine_.mini.moving = true;
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint);
+    Image1->setToolTip(QString::fromUtf8("Нажмите сюда, чтобы закрепить окно"));
+    show();
+}
+
+void TForm1::Label1DblClick() {
+    if (!korvint::lock_pin.empty()) {
+        korvint::show_locked_notice(close_program);
+        return;
+    }
+    SliderWindow slider(engine_);
+    slider_ = &slider;
+    slider.exec();
+    slider_ = nullptr;
 }
 
 void TForm1::Timer1Timer() {
@@ -109,6 +145,7 @@ void TForm1::Timer1Timer() {
         Timer1.setInterval(saving ? battery_interval_ms : display_interval_ms);
         if (saving) return;
         Label1->update();
+        if (slider_ && !slider_->display_held()) slider_->update();
     } catch (...) {
         korvint::error_text = "procedure TForm1.Timer1Timer: " + korvint::error_text;
         korvint::log_error_and_report();

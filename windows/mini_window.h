@@ -13,6 +13,8 @@
 
 namespace windows {
 
+class SliderWindow;
+
 class SongLabel : public QWidget {
 public:
     SongLabel(const engine::Engine& engine, QWidget* parent);
@@ -36,8 +38,15 @@ public:
     // The display tick: battery saving, then the song label.
     void Timer1Timer();
 
-    std::function<void()> on_picture_click;  // opens the main window (or fixes a moved window)
-    std::function<void()> on_song_label_double_click;
+    // The picture: fixes a window being moved, otherwise opens the main window (unlocking first).
+    void Image1Click();
+    // "Передвинуть окно": the window gets a frame so that it can be dragged.
+    void start_moving();
+    // The song label: the slider window, or the locked notice.
+    void Label1DblClick();
+
+    std::function<void()> show_main_window;
+    std::function<void()> close_program;
     QTimer Timer1;
 
 protected:
@@ -47,6 +56,7 @@ private:
     void place_hint_flags();
 
     engine::Engine& engine_;
+    SliderWindow* slider_ = nullptr;
     QLabel* Image1 = nullptr;
     SongLabel* Label1 = nullptr;
     std::unique_ptr<korvint::THint> hint1_;

@@ -24,6 +24,14 @@ std::optional<korvint::TextList> RecordingDialogs::input(const korvint::InputReq
     return entry;
 }
 
+std::optional<std::string> RecordingDialogs::open_file(const std::string& filter) {
+    file_filters.push_back(filter);
+    if (chosen_files.empty()) return std::nullopt;
+    auto chosen = chosen_files.front();
+    chosen_files.pop_front();
+    return chosen;
+}
+
 void RecordingDialogs::error_list(const std::string&, const korvint::TextList& lines) { error_lists.push_back(lines); }
 
 }  // namespace testing_support

@@ -15,6 +15,7 @@ public:
 
     int message(const korvint::MessageRequest& request) override;
     std::optional<korvint::TextList> input(const korvint::InputRequest& request) override;
+    std::optional<std::string> open_file(const std::string& filter) override;
     void error_list(const std::string& caption, const korvint::TextList& lines) override;
 
     std::vector<korvint::MessageRequest> messages;
@@ -22,6 +23,8 @@ public:
     std::deque<int> answers;                // answer 1 when the script is empty
     std::vector<korvint::InputRequest> inputs;
     std::deque<std::optional<korvint::TextList>> entries;  // cancelled when the script is empty
+    std::deque<std::optional<std::string>> chosen_files;  // cancelled when the script is empty
+    std::vector<std::string> file_filters;
     std::function<void()> while_showing;    // runs inside each message, as a timer would under a modal box
 };
 

@@ -1,0 +1,36 @@
+#pragma once
+// The songs of the current list whose files were missing when the player last tried them, and the two
+// repairs: pointing a song to its file's new place, or deleting it from the list.
+#include <string>
+#include <vector>
+
+#include "korvint/text_list.h"
+
+namespace songlists {
+
+class MissingFiles {
+public:
+    MissingFiles(korvint::TextList& list, const std::string& list_path);
+
+    // Rebuilds the names and the index map from the list; no entry is current afterwards.
+    void refresh();
+    const korvint::TextList& names() const { return names_; }
+    void select(int item);
+    int current() const { return current_; }
+
+    // "Изменить...": asks for the file and makes the current entry a short record of it.
+    void change();
+    // "Удалить": asks "1 файл", "Все" or "Отмена" and deletes accordingly.
+    void remove();
+    // "Закрыть": with no missing song left, says so. True when the window may close.
+    bool close_check(const std::string& caption) const;
+
+private:
+    korvint::TextList& list_;
+    std::string list_path_;
+    korvint::TextList names_;
+    std::vector<int> indexes_;
+    int current_ = -1;
+};
+
+}  // namespace songlists

@@ -1,0 +1,28 @@
+#pragma once
+// TForm6, the missing-files window: the songs of the current list whose files were missing, with
+// "Изменить...", "Удалить" and "Закрыть". It closes itself with a notice once no missing song is left.
+#include <QDialog>
+#include <QListWidget>
+#include <QTimer>
+
+#include "songlists/missing_files.h"
+
+namespace songlists {
+
+class TForm6 : public QDialog {
+public:
+    TForm6(korvint::TextList& list, const std::string& list_path);
+
+    // Shows the window modally, built from the list as it is now.
+    void show_missing();
+
+private:
+    void refresh();
+    void Button3Click();
+
+    MissingFiles missing_;
+    QListWidget* ListBox1 = nullptr;
+    QTimer Timer1;
+};
+
+}  // namespace songlists

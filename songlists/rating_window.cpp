@@ -1,0 +1,45 @@
+#include "songlists/rating_window.h"
+
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+
+#include "korvint/paths.h"
+#include "korvint/widget_text.h"
+#include "songlists/rating.h"
+#include "songlists/song_record.h"
+
+namespace songlists {
+
+TForm8::TForm8() : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    setObjectName("Form8");
+    setWindowTitle(QString::fromUtf8("Оценка песни"));
+    setFixedSize(317, 81);
+    auto* label = new QLabel(QString::fromUtf8("Поставьте оценку для этой песни (мелодии):"), this);
+    label->setObjectName("Label1");
+    label->move(8, 4);
+    Label2 = new QLabel(this);
+    Label2->setObjectName("Label2");
+    Label2->setGeometry(8, 22, 301, 16);
+    for (int digit = 1; digit <= 6; ++digit) {
+        auto* button = new QPushButton(QString::number(digit), this);
+        button->setObjectName(QString("Button%1").arg(digit));
+        button->setGeometry(8 + (digit - 1) * 51, 44, 30, 30);
+        connect(button, &QPushButton::clicked, this, [this, digit] {
+            chosen_ = static_cast<char>('0' + digit);
+            accept();
+        });
+    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+}
+
+std::string TForm8::Ocenka(korvint::TextList& list, const std::string& list_path, const std::string& record) {
+    Label2->setText(korvint::to_widget_text(korvint::file_name_of(song_path(record))));
+    chosen_ = '+';
+    exec();
+    return rate_song(list, list_path, record, chosen_);
+}
+
+}  // namespace songlists

@@ -1,0 +1,23 @@
+#pragma once
+// TForm8, the rating dialog: six buttons "1" to "6" for the song's rating.
+#include <QDialog>
+#include <QLabel>
+
+#include "korvint/text_list.h"
+
+namespace songlists {
+
+class TForm8 : public QDialog {
+public:
+    TForm8();
+
+    // Shows the dialog for a record of the list; the record after the rating (unchanged when the dialog
+    // was closed without a choice).
+    std::string Ocenka(korvint::TextList& list, const std::string& list_path, const std::string& record);
+
+private:
+    QLabel* Label2 = nullptr;
+    char chosen_ = '+';
+};
+
+}  // namespace songlists
