@@ -18,6 +18,7 @@ TForm4::TForm4(engine::Engine& engine, std::function<void()> playback_started)
     setObjectName("Form4");
     setWindowTitle(korvint::to_widget_text(korvint::application_title() + platform::cp1251(": Задержка")));
     setFixedSize(185, 96);
+    setFont(korvint::form_font());
     Label1 = new QLabel(this);
     Label1->setObjectName("Label1");
     Label1->move(8, 8);

@@ -23,6 +23,7 @@ TForm6::TForm6(korvint::TextList& list, const std::string& list_path)
     setObjectName("Form6");
     setWindowTitle(korvint::to_widget_text(caption()));
     setFixedSize(249, 271);
+    setFont(korvint::form_font());
     auto* label = new QLabel(QString::fromUtf8("Список несуществующих файлов:"), this);
     label->setObjectName("Label1");
     label->move(8, 8);

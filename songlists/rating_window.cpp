@@ -15,6 +15,7 @@ TForm8::TForm8() : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::Windo
     setObjectName("Form8");
     setWindowTitle(QString::fromUtf8("Оценка песни"));
     setFixedSize(317, 81);
+    setFont(korvint::form_font());
     auto* label = new QLabel(QString::fromUtf8("Поставьте оценку для этой песни (мелодии):"), this);
     label->setObjectName("Label1");
     label->move(8, 4);

@@ -80,6 +80,7 @@ TForm2::TForm2(engine::Engine& engine, korvint::TRaspisanie& schedule)
     setObjectName("Form2");
     setWindowTitle(korvint::to_widget_text(korvint::application_title()));
     setFixedSize(client_width, client_height);
+    setFont(korvint::form_font());
     build_controls();
     build_tray_menu();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -151,7 +152,7 @@ void TForm2::build_controls() {
     auto* blink = new QLabel(this);
     blink->setObjectName("Image10");
     blink->setPixmap(tray_picture(10).pixmap(32, 32));
-    blink->setGeometry(120, 440, 32, 32);
+    blink->setGeometry(254, 470, 32, 32);
     Memo1 = new Timetable(this, [this] { engine::cancel_timetable(engine_); });
     Memo1->setObjectName("Memo1");
     Memo1->setReadOnly(true);

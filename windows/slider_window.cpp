@@ -69,7 +69,7 @@ void SliderWindow::paintEvent(QPaintEvent*) {
         painter.setPen(almost_black);
         painter.setBrush(almost_black);
         painter.drawEllipse(QRect(QPoint(knob - 7, 0), QPoint(knob + 7, bar_height - 1)));
-        QFont font = painter.font();
+        QFont font = korvint::form_font();
         font.setPointSize(14);
         painter.setFont(font);
         painter.setPen(QColor(128, 0, 0));
