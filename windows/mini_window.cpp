@@ -107,9 +107,12 @@ void TForm1::mousePressEvent(QMouseEvent* event) {
 
 void TForm1::Image1Click() {
     if (engine_.mini.moving) {
+        // The window stays where the user dragged its frame.
+        const QPoint dragged_to = frameGeometry().topLeft();
         setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-        engine_.mini.left = x();
-        engine_.mini.top = y();
+        move(dragged_to);
+        engine_.mini.left = dragged_to.x();
+        engine_.mini.top = dragged_to.y();
         engine_.mini.moving = false;
         engine::store_options(engine_);
         Image1->setToolTip(picture_hint());
