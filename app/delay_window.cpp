@@ -1,11 +1,10 @@
 #include "app/delay_window.h"
 
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
 
 #include "app/start_delay.h"
 #include "korvint/app_identity.h"
+#include "korvint/forms.h"
 #include "korvint/widget_text.h"
 #include "platform/cp1251.h"
 
@@ -31,9 +30,7 @@ TForm4::TForm4(engine::Engine& engine, std::function<void()> playback_started)
     connect(Button1, &QPushButton::clicked, this, [this] { start(); });
     Timer1.setInterval(50);
     connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    korvint::centre_on_screen(*this);
 }
 
 void TForm4::FormShow() {

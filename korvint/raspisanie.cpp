@@ -5,10 +5,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 #include "korvint/app_identity.h"
 #include "korvint/date_time_text.h"
+#include "korvint/forms.h"
 #include "korvint/paths.h"
 #include "korvint/text_helpers.h"
 #include "korvint/text_store.h"
@@ -133,9 +133,7 @@ void TRaspisanie::save() {
 }
 
 void TRaspisanie::ShowEditor() {
-    if (const QScreen* screen = editor_->screen()) {
-        editor_->move(screen->availableGeometry().center() - editor_->rect().center());
-    }
+    centre_on_screen(*editor_);
     editor_->exec();
 }
 

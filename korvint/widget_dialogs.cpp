@@ -2,13 +2,11 @@
 
 #include <QFileDialog>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSettings>
 
 #include <array>
@@ -16,6 +14,7 @@
 
 #include "korvint/app_identity.h"
 #include "korvint/error_log.h"
+#include "korvint/forms.h"
 #include "korvint/kind_pictures.h"
 #include "korvint/paths.h"
 #include "korvint/widget_text.h"
@@ -44,9 +43,7 @@ std::unique_ptr<QDialog> new_dialog(const std::string& caption) {
 
 void centre_and_fix(QDialog& dialog, int client_width, int client_height) {
     dialog.setFixedSize(client_width, client_height);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        dialog.move(screen->availableGeometry().center() - QPoint(client_width / 2, client_height / 2));
-    }
+    centre_on_screen(dialog);
 }
 
 // A label that wraps at the given width and then shrinks to its text.

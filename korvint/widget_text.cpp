@@ -4,12 +4,6 @@
 
 namespace korvint {
 
-QFont form_font() {
-    QFont font(QStringLiteral("DejaVu Sans Condensed"));
-    font.setPixelSize(11);
-    return font;
-}
-
 QString to_widget_text(const std::string& cp1251_text) {
     return QString::fromStdString(platform::to_utf8(cp1251_text));
 }

@@ -1,14 +1,11 @@
 #pragma once
 // The border between the program's Windows-1251 texts and the widgets' QString.
-#include <QFont>
 #include <QString>
 
 #include <string>
 
 namespace korvint {
 
-// The forms' font: small and narrow, as the 8-point font the windows were laid out for.
-QFont form_font();
 
 QString to_widget_text(const std::string& cp1251_text);
 // A text to show in a label or box: its CR LF and lone CR line breaks become the widgets' LF.

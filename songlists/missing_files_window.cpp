@@ -1,11 +1,10 @@
 #include "songlists/missing_files_window.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 
 #include "korvint/app_identity.h"
+#include "korvint/forms.h"
 #include "korvint/widget_text.h"
 #include "platform/cp1251.h"
 
@@ -61,9 +60,7 @@ TForm6::TForm6(korvint::TextList& list, const std::string& list_path)
         Timer1.stop();
         Button3Click();
     });
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    korvint::centre_on_screen(*this);
 }
 
 void TForm6::refresh() {

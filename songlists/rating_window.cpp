@@ -1,10 +1,9 @@
 #include "songlists/rating_window.h"
 
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
 
 #include "korvint/paths.h"
+#include "korvint/forms.h"
 #include "korvint/widget_text.h"
 #include "songlists/rating.h"
 #include "songlists/song_record.h"
@@ -31,9 +30,7 @@ TForm8::TForm8() : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::Windo
             accept();
         });
     }
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    korvint::centre_on_screen(*this);
 }
 
 std::string TForm8::Ocenka(korvint::TextList& list, const std::string& list_path, const std::string& record) {

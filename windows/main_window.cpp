@@ -2,9 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCursor>
-#include <QGuiApplication>
 #include <QMouseEvent>
-#include <QScreen>
 
 #include "engine/housekeeping.h"
 #include "engine/options.h"
@@ -13,6 +11,7 @@
 #include "korvint/error_log.h"
 #include "korvint/pin_lock.h"
 #include "korvint/text_helpers.h"
+#include "korvint/forms.h"
 #include "korvint/widget_text.h"
 #include "platform/cp1251.h"
 #include "songlists/missing_files_window.h"
@@ -83,9 +82,7 @@ TForm2::TForm2(engine::Engine& engine, korvint::TRaspisanie& schedule)
     setFont(korvint::form_font());
     build_controls();
     build_tray_menu();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    korvint::centre_on_screen(*this);
 }
 
 void TForm2::build_controls() {

@@ -9,6 +9,7 @@
 #include "engine/housekeeping.h"
 #include "engine/playback_tick.h"
 #include "korvint/error_log.h"
+#include "korvint/forms.h"
 #include "korvint/paths.h"
 #include "korvint/text_store.h"
 #include "korvint/widget_text.h"
