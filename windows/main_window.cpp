@@ -230,7 +230,16 @@ void TForm2::follow_tray() {
     }
 }
 
+void TForm2::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    follow_engine();
+}
+
+// Runs after every tick: the tray always, the window's contents only while it is shown, and the
+// timetable only when it changed (it is rebuilt once a song, the ticks run twenty times a second).
 void TForm2::follow_engine() {
+    follow_tray();
+    if (!isVisible()) return;
     for (int i = 0; i < 3; ++i) {
         QSignalBlocker quiet(mode_buttons_[static_cast<size_t>(i)]);
         mode_buttons_[static_cast<size_t>(i)]->setAutoExclusive(false);
@@ -248,14 +257,18 @@ void TForm2::follow_engine() {
     Label4->setText(korvint::display_text(texts.label4));
     for (QLabel* label : {Label1, Label2, Label3, Label4}) label->adjustSize();
     Label5->setVisible(texts.label5_visible);
-    QStringList rows;
-    for (const std::string& row : engine_.timetable.lines) rows << korvint::to_widget_text(row);
-    const QString timetable = rows.join('\n');
-    if (Memo1->toPlainText() != timetable) Memo1->setPlainText(timetable);
-    QPalette palette = Memo1->palette();
-    palette.setColor(QPalette::Base, timetable_colour(engine_.timetable.colour));
-    Memo1->setPalette(palette);
-    follow_tray();
+    if (engine_.timetable.lines != shown_timetable_) {
+        shown_timetable_ = engine_.timetable.lines;
+        QStringList rows;
+        for (const std::string& row : shown_timetable_) rows << korvint::to_widget_text(row);
+        Memo1->setPlainText(rows.join('\n'));
+    }
+    const QColor colour = timetable_colour(engine_.timetable.colour);
+    if (Memo1->palette().color(QPalette::Base) != colour) {
+        QPalette palette = Memo1->palette();
+        palette.setColor(QPalette::Base, colour);
+        Memo1->setPalette(palette);
+    }
 }
 
 }  // namespace windows

@@ -33,6 +33,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void build_controls();
@@ -55,6 +56,7 @@ private:
     std::unique_ptr<QMenu> PopupMenu1;
     std::array<std::unique_ptr<korvint::TIconTree>, 7> tray_;
     std::array<int, 7> tray_pictures_{};
+    korvint::TextList shown_timetable_;
 };
 
 }  // namespace windows

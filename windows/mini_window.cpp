@@ -178,7 +178,6 @@ void TForm1::follow_engine() {
     hint2_->SetColor(timetable_colour_value(engine_.hint2.colour));
     hint2_->SetVisible(engine_.hint2.visible && engine_.mini.visible);
     if (engine_.hint1.tail) place_hint_flags();
-    Label1->update();
 }
 
 }  // namespace windows
