@@ -45,6 +45,14 @@ SongLabel::SongLabel(const engine::Engine& engine, QWidget* parent) : QWidget(pa
     setFont(small);
 }
 
+const QString& SongLabel::ShownText::of(const std::string& text) {
+    if (text != source || (shown.isEmpty() && !text.empty())) {
+        source = text;
+        shown = korvint::display_text(text);
+    }
+    return shown;
+}
+
 // The engine's values drawn as the song label shows them: the progress bar along the top, the song's
 // name, the times and the seconds left.
 void SongLabel::paintEvent(QPaintEvent*) {
@@ -53,7 +61,8 @@ void SongLabel::paintEvent(QPaintEvent*) {
     const int fs = engine_.song_label.font_size;
     QPainter painter(this);
     painter.fillRect(rect(), label_colour);
-    setToolTip(korvint::display_text(mini.song_hint));
+    const QString& hint = hint_.of(mini.song_hint);
+    if (toolTip() != hint) setToolTip(hint);
     if (mini.list_empty) return;
     painter.fillRect(QRect(QPoint(0, 0), QPoint(mini.progress, 2)), Qt::red);
     painter.fillRect(QRect(QPoint(mini.progress, 0), QPoint(w, 2)), QColor(0, 255, 0));
@@ -62,10 +71,10 @@ void SongLabel::paintEvent(QPaintEvent*) {
     painter.drawEllipse(QRect(QPoint(mini.progress - 1, 0), QPoint(mini.progress + 1, 2)));
     painter.setPen(text_colour);
     const int line = painter.fontMetrics().ascent();
-    painter.drawText(0, 3 + line, korvint::to_widget_text(mini.song_name));
-    painter.drawText(0, 2 * fs + 1 + line, korvint::to_widget_text(mini.times_line));
+    painter.drawText(0, 3 + line, song_.of(mini.song_name));
+    painter.drawText(0, 2 * fs + 1 + line, times_.of(mini.times_line));
     if (!mini.seconds_left.empty()) {
-        painter.drawText(mini.seconds_left_x, 2 * fs + 1 + line, korvint::to_widget_text(mini.seconds_left));
+        painter.drawText(mini.seconds_left_x, 2 * fs + 1 + line, QString::fromStdString(mini.seconds_left));
     }
 }
 

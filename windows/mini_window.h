@@ -25,7 +25,17 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // A text of the engine as the label shows it; converted again only when it changed.
+    struct ShownText {
+        std::string source;
+        QString shown;
+        const QString& of(const std::string& text);
+    };
+
     const engine::Engine& engine_;
+    ShownText hint_;
+    ShownText song_;
+    ShownText times_;
 };
 
 class TForm1 : public QWidget {
