@@ -38,6 +38,17 @@ const Setting& setting_load_time() { return canonical_settings()[9]; }
 const Setting& setting_song_count() { return canonical_settings()[10]; }
 const Setting& setting_song_list_file() { return canonical_settings()[11]; }
 
+std::string read_setting(const korvint::TextList& settings, const Setting& setting) {
+    return korvint::read_entry(settings, setting.key, setting.read_default);
+}
+
+std::string default_list_path() { return korvint::exe_folder() + cp1251("\\Список песен.txt"); }
+
+std::string current_list_path(const korvint::TextList& settings) {
+    const std::string named = korvint::exe_folder() + "\\" + read_setting(settings, setting_song_list_file());
+    return korvint::file_present(named) ? named : default_list_path();
+}
+
 std::string settings_file_path() { return korvint::exe_folder() + cp1251("\\Программа.ini"); }
 
 korvint::TextList canonical_layout(const korvint::TextList& loaded) {

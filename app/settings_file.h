@@ -28,6 +28,14 @@ const Setting& setting_load_time();
 const Setting& setting_song_count();
 const Setting& setting_song_list_file();
 
+// The value of a setting in the list, or the readers' default when the line is missing.
+std::string read_setting(const korvint::TextList& settings, const Setting& setting);
+
+// The program folder's "Список песен.txt", and the current list: the file that "Файл списка песен=" names
+// in the program folder, or the default list when that file does not exist.
+std::string default_list_path();
+std::string current_list_path(const korvint::TextList& settings);
+
 // The program folder's "Программа.ini".
 std::string settings_file_path();
 

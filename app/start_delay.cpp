@@ -13,8 +13,7 @@
 namespace app {
 
 platform::DateTime delay_deadline(const korvint::TextList& settings) {
-    const Setting& delay = setting_delay();
-    return platform::now() + static_cast<double>(korvint::safe_int(korvint::read_entry(settings, delay.key, delay.read_default))) / 86400.0;
+    return platform::now() + static_cast<double>(korvint::safe_int(read_setting(settings, setting_delay()))) / 86400.0;
 }
 
 int seconds_left(platform::DateTime now, platform::DateTime deadline) {

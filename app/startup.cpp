@@ -32,14 +32,6 @@ void start_restart_program() {
 
 }  // namespace
 
-std::string default_list_path() { return in_program_folder("Список песен.txt"); }
-
-std::string current_list_path(const korvint::TextList& settings) {
-    const Setting& list_file = setting_song_list_file();
-    const std::string named = korvint::exe_folder() + "\\" + korvint::read_entry(settings, list_file.key, list_file.read_default);
-    return korvint::file_present(named) ? named : default_list_path();
-}
-
 void load_program_lists(engine::Engine& engine) {
     engine::Lists& lists = engine.lists;
     lists.settings.path = settings_file_path();

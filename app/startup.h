@@ -7,11 +7,6 @@
 
 namespace app {
 
-// The program folder's "Список песен.txt", and the current list that "Файл списка песен=" names, or the
-// default list when that file does not exist.
-std::string default_list_path();
-std::string current_list_path(const korvint::TextList& settings);
-
 // Settings normalised (written by the primary copy), the current list (a primary copy fills an empty one
 // with the three default tunes and saves it), the play queue and the recent songs, into the engine.
 void load_program_lists(engine::Engine& engine);

@@ -12,6 +12,7 @@
 #include "korvint/pin_lock.h"
 #include "korvint/scratch_file.h"
 #include "korvint/single_instance.h"
+#include "korvint/text_helpers.h"
 #include "korvint/text_store.h"
 #include "platform/cp1251.h"
 
@@ -23,11 +24,6 @@ using platform::MediaMode;
 
 const std::array<const char*, 9> command_names{"Play", "Pause", "Stop", "Next", "Previous", "Step", "Back",
                                                 "StartRecording", "Eject"};
-constexpr int scratch_length_line = 2;
-constexpr int scratch_position_line = 3;
-constexpr int scratch_cd_line = 4;
-
-bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
 void refresh_tray_icons(Engine& engine) {
     Tray& tray = engine.tray;
@@ -50,19 +46,17 @@ void refresh_tray_icons(Engine& engine) {
     }
     if (tray.blink) return;
     const std::string state = korvint::read_player_state(engine.scratch_path());
-    if (contains(state, "Play")) tray.icons[1].picture = 10;
-    if (contains(state, "Pause")) tray.icons[2].picture = 10;
-    if (contains(state, "Stop")) tray.icons[3].picture = 10;
+    if (korvint::contains(state, "Play")) tray.icons[1].picture = 10;
+    if (korvint::contains(state, "Pause")) tray.icons[2].picture = 10;
+    if (korvint::contains(state, "Stop")) tray.icons[3].picture = 10;
 }
 
 // The current list and the play queue: the file that "Файл списка песен=" names (or the default list
 // when it is missing), or the CD's lists in CD mode.
 void set_list_paths(Engine& engine) {
     const std::string folder = korvint::exe_folder() + "\\";
-    const app::Setting& list_file = app::setting_song_list_file();
-    std::string current = folder + korvint::read_entry(engine.lists.settings.lines, list_file.key, list_file.read_default);
-    if (!korvint::file_present(current)) current = folder + list_file.read_default;
-    engine.lists.current.path = engine.state.cd_mode ? folder + cp1251("Список песен (CD-диск).txt") : current;
+    engine.lists.current.path = engine.state.cd_mode ? folder + cp1251("Список песен (CD-диск).txt")
+                                                     : app::current_list_path(engine.lists.settings.lines);
     engine.lists.queue.path = folder + (engine.state.cd_mode
                                             ? cp1251("Список песен, ожидающих к воспроизведению (CD-диск).txt")
                                             : cp1251("Список песен, ожидающих к воспроизведению.txt"));
@@ -71,9 +65,9 @@ void set_list_paths(Engine& engine) {
 void follow_settings_file(Engine& engine) {
     korvint::load_list(engine.lists.settings.lines, engine.lists.settings.path);
     apply_settings(engine);
-    if (!korvint::primary_copy) engine.state.cd_mode = engine.scratch->ReadLine(scratch_cd_line) == "1";
+    if (!korvint::primary_copy) engine.state.cd_mode = engine.scratch->ReadLine(korvint::scratch_cd_line) == "1";
     set_list_paths(engine);
-    const bool next_requested = contains(korvint::read_player_state(engine.scratch_path()), "Next");
+    const bool next_requested = korvint::contains(korvint::read_player_state(engine.scratch_path()), "Next");
     if (!engine.timers.timetable || next_requested) {
         korvint::load_list(engine.lists.current.lines, engine.lists.current.path);
     }
@@ -166,8 +160,8 @@ ScratchValues read_scratch_values(const Engine& engine) {
     return {korvint::get_line(engine.lists.recent.lines, 0),
             korvint::get_line(engine.lists.queue.lines, 0),
             korvint::get_line(engine.lists.queue.lines, 1),
-            korvint::safe_int(korvint::get_line(scratch, scratch_length_line)),
-            korvint::safe_int(korvint::get_line(scratch, scratch_position_line))};
+            korvint::safe_int(korvint::get_line(scratch, korvint::scratch_length_line)),
+            korvint::safe_int(korvint::get_line(scratch, korvint::scratch_position_line))};
 }
 
 void give_player_command(Engine& engine, int x) {
@@ -190,11 +184,11 @@ void sync_with_scratch_file(Engine& engine) {
     korvint::TextList lines;
     if (!korvint::load_list_for_change(lines, engine.scratch_path())) return;
     const korvint::TextList before = lines;
-    korvint::set_line(lines, scratch_length_line, std::to_string(player.Length()));
-    const bool seek_requested = contains(korvint::get_line(lines, scratch_position_line), "Position=");
-    if (seek_requested) player.SetPosition(korvint::safe_int(korvint::get_line(lines, scratch_position_line).substr(9)));
-    korvint::set_line(lines, scratch_position_line, std::to_string(player.Position()));
-    korvint::set_line(lines, scratch_cd_line, engine.state.cd_mode ? "1" : "0");
+    korvint::set_line(lines, korvint::scratch_length_line, std::to_string(player.Length()));
+    const bool seek_requested = korvint::contains(korvint::get_line(lines, korvint::scratch_position_line), "Position=");
+    if (seek_requested) player.SetPosition(korvint::safe_int(korvint::get_line(lines, korvint::scratch_position_line).substr(9)));
+    korvint::set_line(lines, korvint::scratch_position_line, std::to_string(player.Position()));
+    korvint::set_line(lines, korvint::scratch_cd_line, engine.state.cd_mode ? "1" : "0");
     if (lines != before) korvint::save_list(lines, engine.scratch_path());
     // A plain "Play" becomes the command again, so that the song goes on playing after the seek.
     if (seek_requested && korvint::read_player_state(engine.scratch_path()) == "Play") {

@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 std::string setting(const Engine& engine, const app::Setting& key) {
-    return korvint::read_entry(engine.lists.settings.lines, key.key, key.read_default);
+    return app::read_setting(engine.lists.settings.lines, key);
 }
 
 PlayMode mode_named(const std::string& value) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/settings_file.h"
 #include "engine/housekeeping.h"
 #include "engine/play_queue.h"
 #include "engine/song_opening.h"
@@ -30,8 +31,6 @@ using platform::Key;
 constexpr int failures_that_stop = 3;
 constexpr size_t recent_songs_kept = 100;
 constexpr std::int64_t longest_song_with_milliseconds = 60000;
-
-bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
 void exit_question(Engine& engine) {
     engine.timers.playback = false;
@@ -88,7 +87,7 @@ bool song_end(Engine& engine) {
                           engine.options.mini_window_on());
     }
     engine.state.direction_word = cp1251("следующей");
-    korvint::write_entry(engine.lists.settings.lines, "MediaPlayer1.Position=", "0");
+    korvint::write_entry(engine.lists.settings.lines, app::setting_position().key, "0");
     korvint::save_list(engine.lists.settings.lines, engine.lists.settings.path);
     korvint::write_player_state(engine.scratch_path(), ">Play");
     ListFile& queue = engine.lists.queue;
@@ -174,7 +173,7 @@ void show_song_messages(Engine& engine, const ScratchValues& songs, const std::s
     const std::int64_t p = songs.position;
     const std::int64_t left = songs.length - p;
     const std::string state = korvint::read_player_state(engine.scratch_path());
-    if (contains(state, "Pause") || contains(state, "Stop")) {
+    if (korvint::contains(state, "Pause") || korvint::contains(state, "Stop")) {
         if (p > 0) {
             engine.hint1.show(cp1251("Пауза мелодии: ") + current, on);
             engine.hint2.visible = false;

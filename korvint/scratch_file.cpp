@@ -14,7 +14,6 @@ namespace korvint {
 namespace {
 
 constexpr int heartbeat_interval_ms = 1000;
-constexpr int player_state_line = 1;
 
 const std::string& player_state_key() {
     static const std::string key = "Melodronik";
@@ -27,11 +26,11 @@ std::string scratch_file_path() { return exe_folder() + platform::cp1251("\\Ко
 
 void write_player_state(const std::string& scratch_path, const std::string& state) {
     registry_write(player_state_key(), "MediaPlayerFlags", state);
-    write_file_line(scratch_path, player_state_line, state);
+    write_file_line(scratch_path, scratch_state_line, state);
 }
 
 std::string read_player_state(const std::string& scratch_path) {
-    const std::string request = read_file_line(scratch_path, player_state_line);
+    const std::string request = read_file_line(scratch_path, scratch_state_line);
     if (!request.empty() && request[0] == '>') return request;
     return registry_read(player_state_key(), "MediaPlayerFlags");
 }
@@ -58,7 +57,7 @@ void TKonfiguratsiya::WriteLine(int index, const std::string& text) {
 }
 
 void TKonfiguratsiya::heartbeat() {
-    if (primary_copy && !QCoreApplication::closingDown()) WriteLine(0, float_text(platform::now()));
+    if (primary_copy && !QCoreApplication::closingDown()) WriteLine(scratch_heartbeat_line, float_text(platform::now()));
 }
 
 }  // namespace korvint

@@ -11,6 +11,13 @@
 
 namespace korvint {
 
+// The lines of the scratch file, as indexes of the line operations.
+constexpr int scratch_heartbeat_line = 0;
+constexpr int scratch_state_line = 1;
+constexpr int scratch_length_line = 2;
+constexpr int scratch_position_line = 3;
+constexpr int scratch_cd_line = 4;
+
 // The program folder's "Конфигурация.tmp".
 std::string scratch_file_path();
 

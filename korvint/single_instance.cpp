@@ -40,7 +40,7 @@ int count_running_copies(const std::string& executable_path) {
 void check_primary_copy() {
     primary_copy = count_running_copies(exe_path()) < 2;
     if (!primary_copy) return;
-    const double heartbeat = safe_float(read_file_line(scratch_file_path(), 0));
+    const double heartbeat = safe_float(read_file_line(scratch_file_path(), scratch_heartbeat_line));
     primary_copy = platform::now() > heartbeat + heartbeat_freshness_days;
 }
 

@@ -80,6 +80,8 @@ bool contains_any(const std::string& text, const std::vector<std::string>& set) 
     });
 }
 
+bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+
 int tag_position(const std::string& tag, const std::string& line) {
     const std::string lower = lower_cp1251(line);
     const size_t with_blank = position_of(lower, "<" + tag + " ");

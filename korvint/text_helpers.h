@@ -21,6 +21,8 @@ bool value_in_set(int value, const std::vector<int>& set);
 bool equals_any(const std::string& text, const std::vector<std::string>& set);
 // True when an element occurs in the text; an empty element never does.
 bool contains_any(const std::string& text, const std::vector<std::string>& set);
+// True when the part occurs in the text.
+bool contains(const std::string& text, std::string_view part);
 
 // Position of "<tag " or "<tag>" in the lower-cased line (else of "<tag"), 0 when absent.
 int tag_position(const std::string& tag, const std::string& line);

@@ -20,7 +20,7 @@ namespace {
 using platform::cp1251;
 
 std::string setting_value(const engine::Engine& engine, const app::Setting& setting) {
-    return korvint::read_entry(engine.lists.settings.lines, setting.key, setting.read_default);
+    return app::read_setting(engine.lists.settings.lines, setting);
 }
 
 void store_setting(engine::Engine& engine, const app::Setting& setting, const std::string& value) {

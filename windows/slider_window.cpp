@@ -11,6 +11,7 @@
 #include "korvint/error_log.h"
 #include "korvint/forms.h"
 #include "korvint/paths.h"
+#include "korvint/scratch_file.h"
 #include "korvint/text_store.h"
 #include "korvint/widget_text.h"
 #include "platform/cp1251.h"
@@ -22,7 +23,6 @@ namespace {
 constexpr int window_height = 64;
 constexpr int bar_height = 16;
 constexpr int close_font_size = 18;
-constexpr int scratch_position_line = 3;
 const QColor almost_black(1, 0, 0);
 
 }  // namespace
@@ -111,7 +111,7 @@ void SliderWindow::mouseReleaseEvent(QMouseEvent* event) {
     }
     if (mode_ == Mode::slider) {
         const std::int64_t position = position_at(event->position().toPoint().x(), engine::read_scratch_values(engine_).length);
-        korvint::write_file_line(engine_.scratch_path(), scratch_position_line, "Position=" + std::to_string(position));
+        korvint::write_file_line(engine_.scratch_path(), korvint::scratch_position_line, "Position=" + std::to_string(position));
     }
     dragged_position_ = -1;
     mode_ = Mode::none;
