@@ -60,9 +60,12 @@ int main(int argc, char** argv) {
     }
     const std::string folder = std::string(argv[1]) + "/";
     constexpr int q = ticks_per_quarter;
-    // A rising fanfare on a brass voice.
-    const std::vector<Note> flourish{{60, q / 2}, {64, q / 2}, {67, q / 2}, {72, q}, {0, q / 4},
-                                     {67, q / 2}, {72, q / 2}, {76, q * 2}};
+    // A rising fanfare on a brass voice and its falling answer. Every tune lasts more than five seconds,
+    // so that none of them counts as a short song.
+    const std::vector<Note> flourish{{60, q / 2}, {64, q / 2}, {67, q / 2}, {72, q},      {0, q / 4},
+                                     {67, q / 2}, {72, q / 2}, {76, q * 2}, {72, q / 2}, {67, q / 2},
+                                     {64, q / 2}, {60, q},     {0, q / 4},  {64, q / 2}, {67, q / 2},
+                                     {60, q * 3}};
     // A walking tune on the piano, once round.
     const std::vector<Note> onestop{{62, q}, {65, q}, {69, q}, {67, q / 2}, {65, q / 2}, {64, q},
                                     {62, q}, {57, q}, {62, q * 2}};
@@ -70,7 +73,7 @@ int main(int argc, char** argv) {
     const std::vector<Note> town{{67, q}, {72, q}, {76, q}, {74, q * 2}, {71, q}, {72, q}, {69, q},
                                  {67, q}, {65, q}, {64, q * 3}};
     const bool written = write_tune(folder + "flourish.mid", 56, 132, flourish) &&
-                         write_tune(folder + "onestop.mid", 0, 110, onestop) &&
+                         write_tune(folder + "onestop.mid", 0, 92, onestop) &&
                          write_tune(folder + "town.mid", 11, 120, town);
     if (!written) std::fprintf(stderr, "cannot write the tunes into %s\n", folder.c_str());
     return written ? 0 : 1;

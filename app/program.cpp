@@ -1,0 +1,86 @@
+#include "app/program.h"
+
+#include <QApplication>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "app/delay_window.h"
+#include "app/program_restart.h"
+#include "app/startup.h"
+#include "korvint/app_identity.h"
+#include "korvint/library_startup.h"
+#include "korvint/single_instance.h"
+#include "platform/cp1251.h"
+
+namespace app {
+namespace {
+
+int signal_pipe[2] = {-1, -1};
+
+void on_stop_signal(int) {
+    const char byte = 1;
+    (void)::write(signal_pipe[1], &byte, 1);
+}
+
+// SIGTERM and SIGINT (a logout, a service stop, Ctrl+C) run the close command on the user-interface
+// thread, so that the scratch file is deleted as at a normal close.
+std::unique_ptr<QSocketNotifier> watch_stop_signals(std::function<void()> close) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signal_pipe) != 0) return nullptr;
+    auto notifier = std::make_unique<QSocketNotifier>(signal_pipe[0], QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(), [close = std::move(close)] {
+        char byte;
+        (void)::read(signal_pipe[0], &byte, 1);
+        close();
+    });
+    std::signal(SIGTERM, on_stop_signal);
+    std::signal(SIGINT, on_stop_signal);
+    return notifier;
+}
+
+}  // namespace
+
+Program::LibraryStart::LibraryStart() {
+    korvint::start_library();
+    korvint::set_application_title(platform::cp1251("Мелодроник"));
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+Program::Program()
+    : scratch_(std::make_unique<korvint::TKonfiguratsiya>()),
+      engine_(player_, measuring_, [this] { return schedule_.MayWorkNow(); }) {
+    engine_.scratch = scratch_.get();
+    load_program_lists(engine_);
+    mini_ = std::make_unique<windows::TForm1>(engine_);
+}
+
+bool Program::start() {
+    if (!korvint::confirm_second_copy()) return false;
+    windows_ = std::make_unique<windows::ProgramWindows>(engine_, schedule_, *mini_, [this] { close(); });
+    engine_.hooks.restart_program = restart_program;
+    start_engine(engine_);
+    windows_->driver.follow_engine();
+    stop_signals_ = watch_stop_signals([this] { close(); });
+
+    TForm4 delay(engine_, [this] { windows_->playback_started(); });
+    delay.FormShow();
+    delay.exec();
+    engine_.started = true;
+    windows_->show_mini_window();
+    return true;
+}
+
+int Program::run() { return QApplication::exec(); }
+
+// The tray icons go with the main window at the end; the scratch file object goes now, so that the
+// primary copy's file is deleted and the ticks find no scratch object and return at once. The loop is
+// left with exit(), not quit(): quit() asks the windows first, and the shown main window refuses (its
+// close button only hides it), so the program would go on running.
+void Program::close() {
+    engine_.scratch = nullptr;
+    scratch_.reset();
+    QApplication::exit(0);
+}
+
+}  // namespace app

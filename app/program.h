@@ -1,0 +1,50 @@
+#pragma once
+// One run of Мелодроник, in the order of its start-up: the library and the mini window with the lists,
+// the single-instance question, the main window with the engine's start, the start delay, the message
+// loop, and the close command that ends it. The dialogs are installed by the caller beforehand.
+#include <QSocketNotifier>
+
+#include <memory>
+
+#include "engine/engine.h"
+#include "korvint/raspisanie.h"
+#include "korvint/scratch_file.h"
+#include "platform/gst_measuring_player.h"
+#include "platform/gst_media_player.h"
+#include "windows/mini_window.h"
+#include "windows/program_windows.h"
+
+namespace app {
+
+class Program {
+public:
+    // The library's start and the mini window's creation.
+    Program();
+
+    // The single-instance question, the main window and the start delay; false when a second copy
+    // chose to end at the question.
+    bool start();
+    // The message loop until the close command (also run by SIGTERM and SIGINT).
+    int run();
+
+    engine::Engine& engine() { return engine_; }
+    windows::ProgramWindows& windows() { return *windows_; }
+
+private:
+    void close();
+
+    // First of all: the library's start and the title, before anything reads the program folder.
+    struct LibraryStart {
+        LibraryStart();
+    } library_;
+    std::unique_ptr<korvint::TKonfiguratsiya> scratch_;
+    platform::GstMediaPlayer player_;
+    platform::GstMeasuringPlayer measuring_;
+    korvint::TRaspisanie schedule_;
+    engine::Engine engine_;
+    std::unique_ptr<windows::TForm1> mini_;
+    std::unique_ptr<windows::ProgramWindows> windows_;
+    std::unique_ptr<QSocketNotifier> stop_signals_;
+};
+
+}  // namespace app
