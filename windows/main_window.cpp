@@ -158,7 +158,8 @@ void TForm2::build_controls() {
 }
 
 void TForm2::build_tray_menu() {
-    PopupMenu1 = std::make_unique<QMenu>();
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName("PopupMenu1");
     static const std::string open_window = cp1251("Открыть окно \"%s\"");
     QAction* n0 = PopupMenu1->addAction(korvint::to_widget_text(korvint::fill_template(open_window, {korvint::application_title()})));
     n0->setObjectName("N0");

@@ -53,7 +53,7 @@ private:
     QLabel* Label4 = nullptr;
     QLabel* Label5 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
-    std::unique_ptr<QMenu> PopupMenu1;
+    QMenu* PopupMenu1 = nullptr;
     std::array<std::unique_ptr<korvint::TIconTree>, 7> tray_;
     std::array<int, 7> tray_pictures_{};
     korvint::TextList shown_timetable_;

@@ -1,13 +1,19 @@
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 #include "app/delay_window.h"
+#include "engine/housekeeping.h"
+#include "korvint/pin_lock.h"
+#include "korvint/raspisanie.h"
 #include "korvint/scratch_file.h"
 #include "korvint/text_store.h"
 #include "platform/work_area.h"
 #include "tests/support/engine_fixture.h"
 #include "windows/mini_window.h"
+#include "windows/program_windows.h"
 #include "windows/slider_window.h"
 
 using testing_support::cp1251;
@@ -20,7 +26,47 @@ protected:
     ~Windows() override { platform::set_work_area_provider(nullptr); }
 };
 
+// The main and mini windows wired as the running program has them.
+class ProgramWindows : public Windows {
+protected:
+    QPushButton* button(const char* name) { return windows.main_window.findChild<QPushButton*>(name); }
+    void trigger_menu_item(const char* name) { windows.main_window.findChild<QAction*>(name)->trigger(); }
+    std::string saved_setting(const char* utf8_key) const {
+        return korvint::read_entry(file_lines(engine.lists.settings.path), cp1251(utf8_key), "?");
+    }
+
+    korvint::TRaspisanie schedule;
+    windows::TForm1 mini{engine};
+    bool closed = false;
+    windows::ProgramWindows windows{engine, schedule, mini, [this] { closed = true; }};
+};
+
 }  // namespace
+
+TEST_F(Windows, DelayWindowStartsAtTheFirstTickOrAfterADayAndMore) {
+    const struct {
+        const char* delay;
+        int shown_at_start;
+        int seconds_to_start;
+    } cases[] = {{"0", 0, 0}, {"90000", 3600, 90000}};
+    for (const auto& c : cases) {
+        engine.lists.settings.lines = {cp1251("Задержка=") + c.delay};
+        bool started = false;
+        app::TForm4 delay(engine, [&] { started = true; });
+        delay.FormShow();
+        if (c.seconds_to_start > 0) {
+            delay.Timer1Timer();
+            EXPECT_EQ(delay.findChild<QLabel*>("Label1")->text(),
+                      QString::fromUtf8("Задержка воспроизведения.\nОсталось секунд: %1").arg(c.shown_at_start));
+            clock.advance_seconds(c.seconds_to_start - 1);
+            delay.Timer1Timer();
+            EXPECT_FALSE(started) << c.delay;
+            clock.advance_seconds(1);
+        }
+        delay.Timer1Timer();
+        EXPECT_TRUE(started) << c.delay;
+    }
+}
 
 TEST_F(Windows, DelayWindowStartsPlaybackWhenTheDelayRunsOutUnlessHeld) {
     engine.lists.settings.lines = {cp1251("Задержка=90"), "CheckBox1.Checked=1"};
@@ -77,4 +123,44 @@ TEST_F(Windows, SliderWritesTheSeekRequestAndClosesFromItsCloseArea) {
     QTest::mousePress(&slider, Qt::LeftButton, {}, close_area);
     QTest::mouseRelease(&slider, Qt::LeftButton, {}, close_area);
     EXPECT_FALSE(slider.isVisible());
+}
+
+TEST_F(ProgramWindows, OpenWindowItemFixesTheMiniWindowWhileItIsMoved) {
+    windows.main_window.show();
+    button("Button12")->click();  // "Передвинуть окно"
+    EXPECT_FALSE(windows.main_window.isVisible());
+    EXPECT_TRUE(engine.mini.moving);
+    trigger_menu_item("N0");
+    EXPECT_FALSE(engine.mini.moving);
+    EXPECT_FALSE(windows.main_window.isVisible()) << "the item fixed the window instead of opening the main one";
+    trigger_menu_item("N0");
+    EXPECT_TRUE(windows.main_window.isVisible());
+    trigger_menu_item("N7");
+    EXPECT_TRUE(closed);
+}
+
+TEST_F(ProgramWindows, SongCountAndCalibrationButtonsKeepTheirLimits) {
+    windows.main_window.show();
+    dialogs.entries = {korvint::TextList{"9"}, korvint::TextList{"10"}};
+    button("Button6")->click();
+    EXPECT_EQ(dialogs.messages.at(0).text, cp1251("Вы ввели 9 песен.\rНеобходимо ввести не менее 10 песен!"));
+    EXPECT_EQ(saved_setting("Количество песен="), "10");
+
+    dialogs.entries = {korvint::TextList{"51"}, korvint::TextList{"9"}, std::nullopt};
+    button("Button13")->click();
+    EXPECT_EQ(dialogs.messages.size(), 3u) << "51 and 9 are refused";
+    EXPECT_EQ(engine.state.calibration_count, 0) << "cancelled";
+    EXPECT_TRUE(windows.main_window.isVisible());
+    dialogs.entries = {korvint::TextList{"50"}};
+    button("Button13")->click();
+    EXPECT_EQ(engine.state.calibration_count, 50);
+    EXPECT_FALSE(windows.main_window.isVisible()) << "the window gets out of the way of the measurement";
+    korvint::lock_pin.clear();
+}
+
+TEST_F(ProgramWindows, MiniWindowIsPulledBackIntoTheWorkArea) {
+    korvint::save_list({"Form1.Left=5000", "Form1.Top=-20", "CheckBox3.Checked=1"}, engine.lists.settings.path);
+    engine::housekeeping_tick(engine);
+    windows.driver.after_tick();
+    EXPECT_EQ(mini.pos(), QPoint(1000 - engine.mini.width, 0));
 }
