@@ -1,8 +1,12 @@
 #include "korvint/file_io.h"
 
 #include <QRandomGenerator>
+#include <QTemporaryFile>
 
 #include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <fstream>
 #include <thread>
 
@@ -56,6 +60,36 @@ bool FileReplacement::commit() {
         return false;
     }
     return file_.commit();
+}
+
+bool replace_shared_file(const std::filesystem::path& target, std::string_view bytes, int attempts) {
+    QTemporaryFile temporary(QString::fromStdString(target.string()) + ".XXXXXX");
+    for (int attempt = 1; !temporary.open(); ++attempt) {
+        if (attempt >= attempts) return false;
+        pause_before_retry();
+    }
+    const bool written = temporary.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+                         static_cast<qint64>(bytes.size()) && temporary.flush();
+    if (!written) return false;
+    // The permissions of a newly created file, not the private ones of a temporary file: a copy of
+    // another user reads it too.
+    static const mode_t file_mode = [] {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        return static_cast<mode_t>(0666 & ~mask);
+    }();
+    ::fchmod(temporary.handle(), file_mode);
+    // Exchanging the two files keeps the replacement atomic; the temporary name then holds the old
+    // content, which the temporary file deletes. A rename over the old file would make ext4 send the new
+    // one to the disk at once (its safeguard for replaced files), many times a second here. A new file,
+    // or a file system that cannot exchange, gets the rename.
+    const std::string temporary_path = temporary.fileName().toStdString();
+    if (::renameat2(AT_FDCWD, temporary_path.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) return true;
+    std::error_code failed;
+    std::filesystem::rename(temporary_path, target, failed);
+    if (failed) return false;
+    temporary.setAutoRemove(false);
+    return true;
 }
 
 }  // namespace korvint

@@ -30,6 +30,11 @@ private:
     bool write_failed_ = false;
 };
 
+// Replaces a file that running copies rewrite many times a second and nobody needs after a crash (the
+// scratch file): through a temporary file and a rename, so that a reader never sees half a file, but
+// without waiting for the disk to hold it, which would cost more than the playback itself.
+bool replace_shared_file(const std::filesystem::path& target, std::string_view bytes, int attempts);
+
 // Pauses for a random 0 to 9 ms between two attempts at a file that is in use.
 void pause_before_retry();
 

@@ -26,7 +26,7 @@ std::string scratch_file_path() { return exe_folder() + platform::cp1251("\\Ко
 
 void write_player_state(const std::string& scratch_path, const std::string& state) {
     registry_write(player_state_key(), "MediaPlayerFlags", state);
-    write_file_line(scratch_path, scratch_state_line, state);
+    write_file_line(scratch_path, scratch_state_line, state, Saving::shared);
 }
 
 std::string read_player_state(const std::string& scratch_path) {
@@ -53,7 +53,7 @@ std::string TKonfiguratsiya::ReadLine(int index) {
 void TKonfiguratsiya::WriteLine(int index, const std::string& text) {
     if (!load_list_for_change(lines_, path_)) return;
     set_line(lines_, index, text);
-    save_list(lines_, path_);
+    save_list(lines_, path_, Saving::shared);
 }
 
 void TKonfiguratsiya::heartbeat() {

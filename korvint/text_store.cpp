@@ -44,9 +44,10 @@ bool load_list_for_change(TextList& list, const std::string& path) {
     return load_list(list, path) || !file_present(path);
 }
 
-bool save_list(const TextList& list, const std::string& path) {
+bool save_list(const TextList& list, const std::string& path, Saving saving) {
     const auto file = native_path_of(path);
     if (!file) return false;
+    if (saving == Saving::shared) return replace_shared_file(*file, join_lines(list), file_open_attempts);
     FileReplacement replacement(*file);
     return replacement.open(file_open_attempts) && replacement.write(join_lines(list)) && replacement.commit();
 }
@@ -69,11 +70,11 @@ std::string read_file_line(const std::string& path, int index) {
     return get_line(list, index);
 }
 
-void write_file_line(const std::string& path, int index, const std::string& text) {
+void write_file_line(const std::string& path, int index, const std::string& text, Saving saving) {
     TextList list;
     if (!load_list_for_change(list, path)) return;
     set_line(list, index, text);
-    save_list(list, path);
+    save_list(list, path, saving);
 }
 
 void append_file_line(const std::string& path, const std::string& text) {

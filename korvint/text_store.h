@@ -20,8 +20,13 @@ bool load_list(TextList& list, const std::string& path);
 // Loads a file that is about to be changed and saved: true when the file was read or is absent (an
 // empty list to start from), false when it is there but unreadable, and saving would wipe it.
 bool load_list_for_change(TextList& list, const std::string& path);
+// How a save reaches the disk: `durable` returns when the disk holds the new file (lists, settings, logs);
+// `shared` only replaces the file for the other running copies (the scratch file, rewritten many times a
+// second and worthless after a crash).
+enum class Saving { durable, shared };
+
 // Replaces the file by the list; false when it could not be written, and then the old file stays.
-bool save_list(const TextList& list, const std::string& path);
+bool save_list(const TextList& list, const std::string& path, Saving saving = Saving::durable);
 // Loads the file, or its backup copy (path + "~") when the file is missing, empty, or its first line is
 // empty or begins with a blank.
 bool load_list_or_backup(TextList& list, const std::string& path);
@@ -29,7 +34,7 @@ bool load_list_or_backup(TextList& list, const std::string& path);
 bool save_list_and_backup(const TextList& list, const std::string& path);
 
 std::string read_file_line(const std::string& path, int index);
-void write_file_line(const std::string& path, int index, const std::string& text);
+void write_file_line(const std::string& path, int index, const std::string& text, Saving saving = Saving::durable);
 void append_file_line(const std::string& path, const std::string& text);
 
 std::string get_line(const TextList& list, int index);

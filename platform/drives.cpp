@@ -139,6 +139,23 @@ std::optional<fs::path> entry_named(const fs::path& folder, std::string_view nam
     return std::nullopt;
 }
 
+// The path spelt exactly as given, when it exists: one look at the disk instead of one per folder, and the
+// same answer, since each folder of an existing exact path is found under its exact name.
+std::optional<fs::path> existing_exact_path(const fs::path& root, std::string_view relative) {
+    fs::path path = root;
+    size_t start = 0;
+    while (start <= relative.size()) {
+        const size_t end = std::min(relative.find_first_of("\\/", start), relative.size());
+        const std::string_view part = relative.substr(start, end - start);
+        if (part == "." || part == "..") return std::nullopt;
+        if (!part.empty()) path /= to_utf8(part);
+        start = end + 1;
+    }
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(path, error))) return std::nullopt;
+    return path;
+}
+
 bool holds(const fs::path& root, const fs::path& native) {
     auto r = root.begin();
     auto n = native.begin();
@@ -192,6 +209,7 @@ std::optional<fs::path> DriveTable::native_path(std::string_view drive_path) con
     if (drive_path.size() < 2 || drive_path[1] != ':') return std::nullopt;
     const Drive* drive = find(drive_path[0]);
     if (!drive) return std::nullopt;
+    if (auto exact = existing_exact_path(drive->root, drive_path.substr(2))) return exact;
     fs::path path = drive->root;
     bool found = true;
     std::string name;

@@ -78,6 +78,15 @@ void SongLabel::paintEvent(QPaintEvent*) {
     }
 }
 
+void SongLabel::refresh() {
+    const engine::MiniWindow& mini = engine_.mini;
+    Drawn now{mini.list_empty,     mini.progress,   mini.seconds_left_x, mini.song_hint,
+              mini.song_name,      mini.times_line, mini.seconds_left};
+    if (now == drawn_) return;
+    drawn_ = std::move(now);
+    update();
+}
+
 void SongLabel::mouseDoubleClickEvent(QMouseEvent*) {
     if (on_double_click) on_double_click();
 }
@@ -156,7 +165,7 @@ void TForm1::Timer1Timer() {
         engine_.timers.housekeeping = !saving;
         Timer1.setInterval(saving ? battery_interval_ms : display_interval_ms);
         if (saving) return;
-        Label1->update();
+        Label1->refresh();
         if (slider_ && !slider_->display_held()) slider_->update();
     } catch (...) {
         korvint::error_text = "procedure TForm1.Timer1Timer: " + korvint::error_text;

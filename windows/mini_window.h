@@ -18,6 +18,8 @@ class SliderWindow;
 class SongLabel : public QWidget {
 public:
     SongLabel(const engine::Engine& engine, QWidget* parent);
+    // Repaints the label when what it shows changed since the last painting.
+    void refresh();
     std::function<void()> on_double_click;
 
 protected:
@@ -32,7 +34,17 @@ private:
         const QString& of(const std::string& text);
     };
 
+    // The engine's values the label draws.
+    struct Drawn {
+        bool list_empty = false;
+        int progress = 0;
+        int seconds_left_x = 0;
+        std::string song_hint, song_name, times_line, seconds_left;
+        bool operator==(const Drawn&) const = default;
+    };
+
     const engine::Engine& engine_;
+    Drawn drawn_;
     ShownText hint_;
     ShownText song_;
     ShownText times_;

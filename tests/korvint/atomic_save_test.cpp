@@ -14,8 +14,10 @@ using namespace korvint;
 using testing_support::ProgramFolder;
 using testing_support::read_bytes;
 
-// A process killed in the middle of saving a list leaves the old or the new content, never a part.
+// A process killed in the middle of saving a list leaves the old or the new content, never a part, whether
+// the save waits for the disk or not.
 TEST(AtomicSave, KilledSaveLeavesTheOldOrTheNewList) {
+  for (const char* saving : {"durable", "shared"}) {
     ProgramFolder folder;
     const auto expected = [](const std::string& content) {
         return join_lines(TextList(100000, "?:\\Music\\" + content + ".mp3:>4356789|215000"));
@@ -26,14 +28,16 @@ TEST(AtomicSave, KilledSaveLeavesTheOldOrTheNewList) {
     int saw_new = 0;
     for (int round = 0; round < 40; ++round) {
         QProcess saver;
-        saver.start(LIST_SAVER, {QString::fromStdString(folder.native().string()), round % 2 ? "old" : "new"});
+        saver.start(LIST_SAVER, {QString::fromStdString(folder.native().string()), round % 2 ? "old" : "new", saving});
         ASSERT_TRUE(saver.waitForStarted());
         std::this_thread::sleep_for(std::chrono::milliseconds(QRandomGenerator::global()->bounded(5, 300)));
         ::kill(static_cast<pid_t>(saver.processId()), SIGKILL);
         saver.waitForFinished();
         const std::string now = read_bytes(folder.native() / "list.txt");
-        ASSERT_TRUE(now == old_content || now == new_content) << "round " << round << ": " << now.size() << " bytes";
+        ASSERT_TRUE(now == old_content || now == new_content)
+            << saving << " round " << round << ": " << now.size() << " bytes";
         saw_new += now == new_content;
     }
-    EXPECT_GT(saw_new, 0) << "the saver never finished a save; the test proved nothing";
+    EXPECT_GT(saw_new, 0) << saving << ": the saver never finished a save; the test proved nothing";
+  }
 }

@@ -29,22 +29,32 @@ TEST(TextStore, LineBreaksOfEveryKindEndALine) {
 }
 
 TEST(TextStore, ListFilesAreReadAndWrittenByteForByte) {
-    ProgramFolder folder;
-    const std::string path = folder.file("Список песен.txt");
-    TextList list{"a"};
-    EXPECT_FALSE(load_list(list, path));
-    EXPECT_TRUE(list.empty());
+    for (const Saving saving : {Saving::durable, Saving::shared}) {
+        ProgramFolder folder;
+        const std::string path = folder.file("Список песен.txt");
+        const std::filesystem::path native = folder.native() / "Список песен.txt";
+        TextList list{"a"};
+        EXPECT_FALSE(load_list(list, path));
+        EXPECT_TRUE(list.empty());
 
-    write_bytes(folder.native() / "Список песен.txt", "one\ntwo");
-    EXPECT_TRUE(load_list(list, path));
-    EXPECT_EQ(list, (TextList{"one", "two"}));
-    EXPECT_TRUE(save_list(list, path));
-    EXPECT_EQ(read_bytes(folder.native() / "Список песен.txt"), "one\r\ntwo\r\n");
+        write_bytes(native, "one\ntwo");
+        EXPECT_TRUE(load_list(list, path));
+        EXPECT_EQ(list, (TextList{"one", "two"}));
+        EXPECT_TRUE(save_list(list, path, saving));
+        EXPECT_EQ(read_bytes(native), "one\r\ntwo\r\n");
 
-    EXPECT_TRUE(save_list({}, path));
-    EXPECT_EQ(read_bytes(folder.native() / "Список песен.txt"), "");
-    EXPECT_TRUE(load_list(list, path));
-    EXPECT_TRUE(list.empty());
+        EXPECT_TRUE(save_list({}, path, saving));
+        EXPECT_EQ(read_bytes(native), "");
+        EXPECT_TRUE(load_list(list, path));
+        EXPECT_TRUE(list.empty());
+        for (const auto& entry : std::filesystem::directory_iterator(folder.native())) {
+            EXPECT_TRUE(entry.path() == native || entry.path().filename().string().find("Список") == std::string::npos)
+                << "temporary file left: " << entry.path();
+        }
+        const auto others_read = std::filesystem::perms::others_read;
+        EXPECT_EQ(std::filesystem::status(native).permissions() & others_read, others_read)
+            << "another user's copy reads the file too";
+    }
 }
 
 TEST(TextStore, FileIsFoundWithoutLetterCaseAndSavedInPlace) {
