@@ -7,6 +7,7 @@
 #include "korvint/app_identity.h"
 #include "korvint/desktop.h"
 #include "korvint/error_log.h"
+#include "korvint/forms.h"
 #include "korvint/widget_text.h"
 #include "platform/cp1251.h"
 #include "platform/work_area.h"
@@ -40,8 +41,10 @@ QString picture_hint() {
 
 SongLabel::SongLabel(const engine::Engine& engine, QWidget* parent) : QWidget(parent), engine_(engine) {
     setObjectName("Label1");
-    QFont small = font();
-    small.setPointSize(8);
+    // Narrow enough that the times ("00:00:14,738/00:00:46,497") end before the seconds left, 13 pixels
+    // from the right edge.
+    QFont small = korvint::form_font();
+    small.setPixelSize(10);
     setFont(small);
 }
 
