@@ -1,13 +1,11 @@
 #include "korvint/file_io.h"
 
 #include <QRandomGenerator>
-#include <QTemporaryFile>
 
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <fstream>
+#include <unistd.h>
 #include <thread>
 
 namespace korvint {
@@ -17,20 +15,17 @@ void pause_before_retry() {
 }
 
 std::optional<std::string> read_whole_file(const std::filesystem::path& file, int attempts) {
-    for (int attempt = 1;; ++attempt) {
-        std::ifstream in(file, std::ios::binary);
-        if (in) {
-            std::string content;
-            char block[file_block_size];
-            // A read error ends the reading; what was read until then is the content.
-            while (in.read(block, sizeof block) || in.gcount() > 0) {
-                content.append(block, static_cast<std::size_t>(in.gcount()));
-            }
-            return content;
-        }
+    int handle = -1;
+    for (int attempt = 1; (handle = ::open(file.c_str(), O_RDONLY | O_CLOEXEC)) < 0; ++attempt) {
         if (attempt >= attempts) return std::nullopt;
         pause_before_retry();
     }
+    std::string content;
+    char block[file_block_size];
+    // A read error ends the reading; what was read until then is the content.
+    for (ssize_t count; (count = ::read(handle, block, sizeof block)) > 0;) content.append(block, static_cast<size_t>(count));
+    ::close(handle);
+    return content;
 }
 
 FileReplacement::FileReplacement(const std::filesystem::path& target)
@@ -63,33 +58,35 @@ bool FileReplacement::commit() {
 }
 
 bool replace_shared_file(const std::filesystem::path& target, std::string_view bytes, int attempts) {
-    QTemporaryFile temporary(QString::fromStdString(target.string()) + ".XXXXXX");
-    for (int attempt = 1; !temporary.open(); ++attempt) {
+    // Plain system calls: this runs twenty times a second, and Qt's temporary file costs more than the
+    // writing. The mode is that of any new file (the umask applies), so another user's copy reads it too.
+    const std::string temporary = target.string() + "." + std::to_string(QRandomGenerator::global()->generate());
+    int file = -1;
+    for (int attempt = 1; (file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)) < 0; ++attempt) {
         if (attempt >= attempts) return false;
         pause_before_retry();
     }
-    const bool written = temporary.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-                         static_cast<qint64>(bytes.size()) && temporary.flush();
-    if (!written) return false;
-    // The permissions of a newly created file, not the private ones of a temporary file: a copy of
-    // another user reads it too.
-    static const mode_t file_mode = [] {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        return static_cast<mode_t>(0666 & ~mask);
-    }();
-    ::fchmod(temporary.handle(), file_mode);
+    bool written = true;
+    for (size_t done = 0; written && done < bytes.size();) {
+        const ssize_t count = ::write(file, bytes.data() + done, bytes.size() - done);
+        written = count > 0;
+        if (written) done += static_cast<size_t>(count);
+    }
+    if (::close(file) != 0 || !written) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
     // Exchanging the two files keeps the replacement atomic; the temporary name then holds the old
-    // content, which the temporary file deletes. A rename over the old file would make ext4 send the new
-    // one to the disk at once (its safeguard for replaced files), many times a second here. A new file,
-    // or a file system that cannot exchange, gets the rename.
-    const std::string temporary_path = temporary.fileName().toStdString();
-    if (::renameat2(AT_FDCWD, temporary_path.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) return true;
-    std::error_code failed;
-    std::filesystem::rename(temporary_path, target, failed);
-    if (failed) return false;
-    temporary.setAutoRemove(false);
-    return true;
+    // content, which is deleted. A rename over the old file would make ext4 send the new one to the disk
+    // at once (its safeguard for replaced files), many times a second here. A new file, or a file system
+    // that cannot exchange, gets the rename.
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+        ::unlink(temporary.c_str());
+        return true;
+    }
+    if (::rename(temporary.c_str(), target.c_str()) == 0) return true;
+    ::unlink(temporary.c_str());
+    return false;
 }
 
 }  // namespace korvint
