@@ -23,7 +23,9 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& file, in
     std::string content;
     char block[file_block_size];
     // A read error ends the reading; what was read until then is the content.
-    for (ssize_t count; (count = ::read(handle, block, sizeof block)) > 0;) content.append(block, static_cast<size_t>(count));
+    for (ssize_t count; (count = ::read(handle, block, sizeof block)) > 0;) {
+        content.append(block, static_cast<size_t>(count));
+    }
     ::close(handle);
     return content;
 }
@@ -61,8 +63,9 @@ bool replace_shared_file(const std::filesystem::path& target, std::string_view b
     // Plain system calls: this runs twenty times a second, and Qt's temporary file costs more than the
     // writing. The mode is that of any new file (the umask applies), so another user's copy reads it too.
     const std::string temporary = target.string() + "." + std::to_string(QRandomGenerator::global()->generate());
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
     int file = -1;
-    for (int attempt = 1; (file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)) < 0; ++attempt) {
+    for (int attempt = 1; (file = ::open(temporary.c_str(), flags, 0666)) < 0; ++attempt) {
         if (attempt >= attempts) return false;
         pause_before_retry();
     }

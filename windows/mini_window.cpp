@@ -41,6 +41,8 @@ QString picture_hint() {
 
 SongLabel::SongLabel(const engine::Engine& engine, QWidget* parent) : QWidget(parent), engine_(engine) {
     setObjectName("Label1");
+    // The label paints all of itself, so the window beneath it is not painted first at every repaint.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     // Narrow enough that the times ("00:00:14,738/00:00:46,497") end before the seconds left, 13 pixels
     // from the right edge.
     QFont small = korvint::form_font();
