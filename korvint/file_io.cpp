@@ -62,10 +62,12 @@ bool FileReplacement::commit() {
 bool replace_shared_file(const std::filesystem::path& target, std::string_view bytes, int attempts) {
     // Plain system calls: this runs twenty times a second, and Qt's temporary file costs more than the
     // writing. The mode is that of any new file (the umask applies), so another user's copy reads it too.
-    const std::string temporary = target.string() + "." + std::to_string(QRandomGenerator::global()->generate());
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+    std::string temporary;
     int file = -1;
-    for (int attempt = 1; (file = ::open(temporary.c_str(), flags, 0666)) < 0; ++attempt) {
+    for (int attempt = 1;; ++attempt) {
+        temporary = target.string() + "." + std::to_string(QRandomGenerator::global()->generate());
+        if ((file = ::open(temporary.c_str(), flags, 0666)) >= 0) break;
         if (attempt >= attempts) return false;
         pause_before_retry();
     }
