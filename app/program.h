@@ -27,7 +27,6 @@ public:
     // The message loop until the close command (also run by SIGTERM and SIGINT).
     int run();
 
-    engine::Engine& engine() { return engine_; }
     windows::ProgramWindows& windows() { return *windows_; }
 
 private:
