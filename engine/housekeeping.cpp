@@ -189,7 +189,7 @@ void sync_with_scratch_file(Engine& engine) {
     if (seek_requested) player.SetPosition(korvint::safe_int(korvint::get_line(lines, korvint::scratch_position_line).substr(9)));
     korvint::set_line(lines, korvint::scratch_position_line, std::to_string(player.Position()));
     korvint::set_line(lines, korvint::scratch_cd_line, engine.state.cd_mode ? "1" : "0");
-    if (lines != before) korvint::save_list(lines, engine.scratch_path(), korvint::Saving::shared);
+    if (lines != before) korvint::save_scratch_lines(lines, engine.scratch_path());
     // A plain "Play" becomes the command again, so that the song goes on playing after the seek.
     if (seek_requested && korvint::read_player_state(engine.scratch_path()) == "Play") {
         korvint::write_player_state(engine.scratch_path(), ">Play");

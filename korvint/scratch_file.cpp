@@ -24,9 +24,17 @@ const std::string& player_state_key() {
 
 std::string scratch_file_path() { return exe_folder() + platform::cp1251("\\Конфигурация.tmp"); }
 
+void save_scratch_lines(const TextList& lines, const std::string& scratch_path) {
+    save_list(lines, scratch_path, Saving::shared);
+}
+
+void write_scratch_line(const std::string& scratch_path, int index, const std::string& text) {
+    write_file_line(scratch_path, index, text, Saving::shared);
+}
+
 void write_player_state(const std::string& scratch_path, const std::string& state) {
     registry_write(player_state_key(), "MediaPlayerFlags", state);
-    write_file_line(scratch_path, scratch_state_line, state, Saving::shared);
+    write_scratch_line(scratch_path, scratch_state_line, state);
 }
 
 std::string read_player_state(const std::string& scratch_path) {
@@ -53,7 +61,7 @@ std::string TKonfiguratsiya::ReadLine(int index) {
 void TKonfiguratsiya::WriteLine(int index, const std::string& text) {
     if (!load_list_for_change(lines_, path_)) return;
     set_line(lines_, index, text);
-    save_list(lines_, path_, Saving::shared);
+    save_scratch_lines(lines_, path_);
 }
 
 void TKonfiguratsiya::heartbeat() {

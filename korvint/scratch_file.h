@@ -21,6 +21,11 @@ constexpr int scratch_cd_line = 4;
 // The program folder's "Конфигурация.tmp".
 std::string scratch_file_path();
 
+// The writers of the scratch file. It is rewritten many times a second and worthless after a crash, so it
+// is replaced for the other copies without waiting for the disk (Saving::shared).
+void save_scratch_lines(const TextList& lines, const std::string& scratch_path);
+void write_scratch_line(const std::string& scratch_path, int index, const std::string& text);
+
 // The player state ("Play", "Pause", "Stop", "StartRecording") or a request (">" and a command name) goes
 // to the registry value MediaPlayerFlags and to line 2 of the scratch file.
 void write_player_state(const std::string& scratch_path, const std::string& state);
