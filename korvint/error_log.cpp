@@ -1,5 +1,7 @@
 #include "korvint/error_log.h"
 
+#include <map>
+
 #include "korvint/app_identity.h"
 #include "korvint/date_time_text.h"
 #include "korvint/dialog_seam.h"
@@ -22,6 +24,14 @@ std::string& configured_log_path() {
 }
 
 bool report_showing = false;
+
+constexpr double one_hour = 1.0 / 24;
+
+// When each key's failure was last logged by log_error_hourly.
+std::map<std::string, platform::DateTime>& hourly_logged() {
+    static std::map<std::string, platform::DateTime> logged;
+    return logged;
+}
 
 void show_conversion_failure(const std::string& text) {
     static const std::string caption = cp1251("Ошибка");
@@ -50,6 +60,15 @@ void log_error(bool show_report) {
 }
 
 void log_error_and_report() { log_error(true); }
+
+void log_error_hourly(const std::string& key) {
+    const platform::DateTime now = platform::now();
+    const auto last = hourly_logged().find(key);
+    // A clock set back counts as a new hour, so that the limit never silences a key for good.
+    if (last != hourly_logged().end() && now >= last->second && now - last->second < one_hour) return;
+    hourly_logged()[key] = now;
+    log_error(false);
+}
 
 void show_error_report() {
     if (report_showing || !file_present(error_log_path())) return;

@@ -157,3 +157,23 @@ TEST(Notice, PlainBoxWithTheTitleForAnEmptyCaption) {
     EXPECT_EQ(dialogs.messages[1].caption, "caption");
     EXPECT_EQ(dialogs.messages[1].buttons[0], "OK");
 }
+
+TEST_F(ErrorLog, LastingFailureIsLoggedOnceAnHourPerKeyWithoutReport) {
+    const auto fail_hourly = [](const std::string& key, const std::string& utf8_text) {
+        error_text = cp1251(utf8_text);
+        log_error_hourly(key);
+    };
+    fail_hourly("C:\\a.txt", "нельзя записать a");
+    fail_hourly("C:\\b.txt", "нельзя записать b");
+    fail_hourly("C:\\a.txt", "нельзя записать a");  // the same key within the hour: nothing
+    clock.advance_seconds(3599);
+    fail_hourly("C:\\a.txt", "нельзя записать a снова");
+    EXPECT_EQ(log().size(), 2u);
+    clock.advance_seconds(2);
+    fail_hourly("C:\\a.txt", "нельзя записать a снова");
+    EXPECT_EQ(log().size(), 3u);
+    clock.advance_seconds(-7200);  // a clock set back does not silence the key
+    fail_hourly("C:\\a.txt", "нельзя записать a опять");
+    EXPECT_EQ(log().size(), 4u);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
