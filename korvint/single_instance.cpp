@@ -41,7 +41,10 @@ void check_primary_copy() {
     primary_copy = count_running_copies(exe_path()) < 2;
     if (!primary_copy) return;
     const double heartbeat = safe_float(read_file_line(scratch_file_path(), scratch_heartbeat_line));
-    primary_copy = platform::now() > heartbeat + heartbeat_freshness_days;
+    // A heartbeat ahead of now is as stale as an old one: junk in the file, or a clock set back after a
+    // crash, would otherwise make every later start a second copy.
+    const double age = platform::now() - heartbeat;
+    primary_copy = age > heartbeat_freshness_days || age < -heartbeat_freshness_days;
 }
 
 bool confirm_second_copy() {

@@ -115,6 +115,19 @@ TEST(SingleInstance, HeartbeatDecidesWhenNoOtherProcessRuns) {
     write_file_line(scratch, 0, "");
     check_primary_copy();
     EXPECT_TRUE(primary_copy) << "an empty heartbeat line";
+    // A heartbeat ahead of the clock (junk, or the clock set back after a crash) is stale beyond 15 s.
+    const struct {
+        double ahead_seconds;
+        bool primary;
+    } ahead[] = {{14.9, false}, {15.1, true}, {86400.0 * 365, true}};
+    for (const auto& c : ahead) {
+        write_file_line(scratch, 0, float_text(clock.now() + c.ahead_seconds / 86400));
+        check_primary_copy();
+        EXPECT_EQ(primary_copy, c.primary) << c.ahead_seconds << " s ahead";
+    }
+    write_file_line(scratch, 0, "99999999999");
+    check_primary_copy();
+    EXPECT_TRUE(primary_copy) << "a heartbeat of junk far in the future";
     platform::install_clock(nullptr);
 }
 
