@@ -46,10 +46,14 @@ void TForm4::Timer1Timer() {
 }
 
 void TForm4::start() {
+    if (started_) return;
+    started_ = true;
     Timer1.stop();
     accept();
     start_playback(engine_);
     if (playback_started_) playback_started_();
 }
+
+void TForm4::reject() { start(); }
 
 }  // namespace app

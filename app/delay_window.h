@@ -20,6 +20,8 @@ public:
     void FormShow();
     void Timer1Timer();
     void start();
+    // Esc and the close box start playback as the button does: the window has no other way out.
+    void reject() override;
 
     QTimer Timer1;
 
@@ -29,6 +31,7 @@ private:
     QLabel* Label1 = nullptr;
     QCheckBox* CheckBox1 = nullptr;
     platform::DateTime deadline_ = 0;
+    bool started_ = false;
 };
 
 }  // namespace app

@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+
 #include "app/delay_window.h"
 #include "engine/housekeeping.h"
 #include "korvint/pin_lock.h"
@@ -86,6 +88,30 @@ TEST_F(Windows, DelayWindowStartsPlaybackWhenTheDelayRunsOutUnlessHeld) {
     EXPECT_TRUE(started);
     EXPECT_TRUE(engine.timers.playback);
     EXPECT_EQ(korvint::read_player_state(engine.scratch_path()), "Play");
+}
+
+// The window has no other way out than starting playback: a shop must not stay silent because Esc was
+// pressed or the window was closed.
+TEST_F(Windows, EscOrClosingTheDelayWindowStartsPlaybackOnce) {
+    const std::function<void(app::TForm4&)> ways_out[] = {
+        [](app::TForm4& delay) { QTest::keyClick(&delay, Qt::Key_Escape); },
+        [](app::TForm4& delay) { delay.close(); },
+    };
+    for (const auto& leave : ways_out) {
+        engine.lists.settings.lines = {cp1251("Задержка=90")};
+        set_player_state("");
+        engine.timers.playback = false;
+        int started = 0;
+        app::TForm4 delay(engine, [&] { ++started; });
+        delay.FormShow();
+        delay.show();
+        leave(delay);
+        delay.Timer1Timer();
+        EXPECT_EQ(started, 1);
+        EXPECT_FALSE(delay.isVisible());
+        EXPECT_TRUE(engine.timers.playback);
+        EXPECT_EQ(korvint::read_player_state(engine.scratch_path()), "Play");
+    }
 }
 
 TEST_F(Windows, MovedMiniWindowIsFixedByAClickOnItsPicture) {
