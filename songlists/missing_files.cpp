@@ -36,11 +36,18 @@ void MissingFiles::select(int item) {
     if (item >= 0 && static_cast<size_t>(item) < indexes_.size()) current_ = indexes_[static_cast<size_t>(item)];
 }
 
+bool MissingFiles::find_current_again(const std::string& song) {
+    current_ = find_song(list_, song);
+    if (current_ < 0) refresh();
+    return current_ >= 0;
+}
+
 void MissingFiles::change() {
     if (names_.empty() || current_ < 0) return;
-    const std::string name = korvint::file_name_of(song_path(list_[static_cast<size_t>(current_)]));
+    const std::string song = song_path(list_[static_cast<size_t>(current_)]);
+    const std::string name = korvint::file_name_of(song);
     const auto chosen = korvint::dialogs().open_file(name + "|" + name + "|" + cp1251("Все файлы (*.*)|*.*"));
-    if (!chosen || chosen->size() < 2) return;
+    if (!chosen || chosen->size() < 2 || !find_current_again(song)) return;
     const std::string path = "?" + chosen->substr(1);
     const int found = find_song(list_, path);
     if (found >= 0 && found != current_) {
@@ -58,11 +65,11 @@ void MissingFiles::remove() {
     static const std::string question = cp1251(
         "Если хотите удалить несуществующий файл \"%s\" из списка, нажмите \"1 файл\".%sЕсли хотите удалить все "
         "несуществующие файлы из списка, нажмите \"Все\".%sДля отмены действия нажмите \"Отмена\".");
-    const std::string name = korvint::file_name_of(song_path(list_[static_cast<size_t>(current_)]));
+    const std::string song = song_path(list_[static_cast<size_t>(current_)]);
     const int answer = korvint::sound_message_box(korvint::application_title() + cp1251(": Несуществующие файлы"),
-                                                  korvint::fill_template(question, {name, "\r\r", "\r\r"}),
+                                                  korvint::fill_template(question, {korvint::file_name_of(song), "\r\r", "\r\r"}),
                                                   cp1251("1 файл"), cp1251("Все"), cp1251("Отмена"), 3);
-    if (answer != 1 && answer != 2) return;
+    if ((answer != 1 && answer != 2) || !find_current_again(song)) return;
     do {
         korvint::delete_line(list_, current_);
         refresh();

@@ -26,6 +26,10 @@ public:
     bool close_check(const std::string& caption) const;
 
 private:
+    // The housekeeping tick reloads the list while a dialog is open: the current entry is looked up
+    // again by its song's path afterwards. False (and the names rebuilt) when the song has gone.
+    bool find_current_again(const std::string& song);
+
     korvint::TextList& list_;
     std::string list_path_;
     korvint::TextList names_;

@@ -6,8 +6,8 @@
 
 namespace songlists {
 
-// Sets the rating of `record` to the chosen digit ('+' means nothing was chosen: the record comes back
-// unchanged). The rewritten record replaces the song's line in the list, which is then saved; a song
+// Sets the rating of the song of `record` to the chosen digit ('+' means nothing was chosen: the record
+// comes back unchanged). The song's line as the list holds it now is rewritten and the list saved; a song
 // that is not in the list leaves list and file alone. Returns the record after the rating.
 std::string rate_song(korvint::TextList& list, const std::string& list_path, const std::string& record, char chosen);
 

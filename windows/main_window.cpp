@@ -182,7 +182,10 @@ void TForm2::rate_current_song() {
     engine::ListFile& current = engine_.lists.current;
     const int index = engine_.state.current_index;
     if (index < 0 || static_cast<size_t>(index) >= current.lines.size()) return;
-    songlists::TForm8().Ocenka(current.lines, current.path, current.lines[static_cast<size_t>(index)]);
+    // A copy: the housekeeping tick reloads the list while the dialog is open, and the rating finds the
+    // song again by its path when the dialog closes.
+    const std::string record = current.lines[static_cast<size_t>(index)];
+    songlists::TForm8().Ocenka(current.lines, current.path, record);
 }
 
 void TForm2::closeEvent(QCloseEvent* event) {

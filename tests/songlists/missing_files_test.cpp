@@ -82,6 +82,29 @@ TEST_F(Missing, DeletingOneOrAll) {
     EXPECT_EQ(dialogs.messages[0].buttons, (std::array<std::string, 3>{cp1251("1 файл"), cp1251("Все"), cp1251("Отмена")}));
 }
 
+// The housekeeping tick reloads the list while a dialog of the window is open; the window acts on the
+// song it showed, found again by its path, or on nothing when the song has gone meanwhile.
+TEST_F(Missing, DialogsActOnTheSongFoundAgainAfterTheListChanged) {
+    MissingFiles missing(list, path);
+    missing.refresh();
+    missing.select(1);  // gone2.mp3
+    dialogs.while_showing = [&] { list.insert(list.begin(), "?:\\new.mp3"); };
+    dialogs.answers = {1};
+    missing.remove();
+    EXPECT_EQ(saved(), (korvint::TextList{"?:\\new.mp3", "+++?:\\ok.mp3:>1|2", "+-+?:\\Music\\gone1.mp3:>1|2",
+                                          "++5?:\\fine.mp3", "?:\\bare.mp3", "+-+?:\\gone3.mp3:>1|2"}));
+
+    missing.select(1);  // gone3.mp3
+    dialogs.while_showing = [&] { list = {"?:\\a.mp3"}; };
+    dialogs.chosen_files = {folder.drive_path() + "\\new\\found.mp3"};
+    missing.change();
+    EXPECT_EQ(list, (korvint::TextList{"?:\\a.mp3"})) << "the song has gone from the list";
+    dialogs.answers = {2};
+    missing.select(0);
+    missing.remove();
+    EXPECT_EQ(list, (korvint::TextList{"?:\\a.mp3"}));
+}
+
 TEST_F(Missing, RatingIsStoredAsTheThirdFlag) {
     korvint::TextList songs{"?:\\a.mp3:>100", "++2?:\\b.mp3:>1|2", "+++?:\\c.mp3"};
     EXPECT_EQ(rate_song(songs, path, "?:\\a.mp3:>100", '4'), "++4?:\\a.mp3:>100|0");

@@ -26,6 +26,7 @@ std::optional<korvint::TextList> RecordingDialogs::input(const korvint::InputReq
 
 std::optional<std::string> RecordingDialogs::open_file(const std::string& filter) {
     file_filters.push_back(filter);
+    if (while_showing) while_showing();
     if (chosen_files.empty()) return std::nullopt;
     auto chosen = chosen_files.front();
     chosen_files.pop_front();

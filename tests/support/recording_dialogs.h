@@ -25,7 +25,7 @@ public:
     std::deque<std::optional<korvint::TextList>> entries;  // cancelled when the script is empty
     std::deque<std::optional<std::string>> chosen_files;  // cancelled when the script is empty
     std::vector<std::string> file_filters;
-    std::function<void()> while_showing;    // runs inside each message, as a timer would under a modal box
+    std::function<void()> while_showing;    // runs inside each dialog, as a timer would under a modal box
 };
 
 }  // namespace testing_support

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
@@ -189,4 +190,33 @@ TEST_F(ProgramWindows, MiniWindowIsPulledBackIntoTheWorkArea) {
     engine::housekeeping_tick(engine);
     windows.driver.after_tick();
     EXPECT_EQ(mini.pos(), QPoint(1000 - engine.mini.width, 0));
+}
+
+// The list is reloaded from its file while the rating dialog is open (another program changed it, or the
+// housekeeping tick merely re-read it): the rating goes to the song as the list holds it when the dialog
+// closes, and a song that has gone meanwhile changes nothing.
+TEST_F(ProgramWindows, RatingFindsTheSongAgainAfterTheListWasReloaded) {
+    const struct {
+        const char* name;
+        korvint::TextList file_meanwhile;
+        korvint::TextList expected;
+    } cases[] = {
+        {"moved and longer",
+         {"?:\\x.mp3", "?:\\y.mp3", "?:\\z.mp3", "+++?:\\B.MP3:>7|900", "?:\\a.mp3"},
+         {"?:\\x.mp3", "?:\\y.mp3", "?:\\z.mp3", "++4?:\\B.MP3:>7|900", "?:\\a.mp3"}},
+        {"gone", {"?:\\x.mp3", "?:\\a.mp3"}, {"?:\\x.mp3", "?:\\a.mp3"}},
+    };
+    for (const auto& c : cases) {
+        set_current_list({"?:\\a.mp3", "?:\\b.mp3:>7"});
+        engine.state.current_index = 1;
+        QTimer::singleShot(0, [&] {
+            korvint::save_list(c.file_meanwhile, engine.lists.current.path);
+            engine::housekeeping_tick(engine);
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            dialog->findChild<QPushButton*>("Button4")->click();
+        });
+        button("Button11")->click();  // "Оценка песни..."
+        EXPECT_EQ(file_lines(engine.lists.current.path), c.expected) << c.name;
+    }
 }
