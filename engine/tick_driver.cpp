@@ -25,9 +25,10 @@ TickDriver::TickDriver(Engine& engine) : engine_(engine) {
     connect(&playback_, &QTimer::timeout, this, [this] { run(playback_tick); });
     connect(&housekeeping_, &QTimer::timeout, this, [this] { run(housekeeping_tick); });
     connect(&timetable_, &QTimer::timeout, this, [this] { run(timetable_tick); });
-    // A song that ended by itself is followed at once, not at the next playback tick.
+    // A song that ended by itself is followed at once, not at the next playback tick. A tick that has just
+    // switched playback off (and waits in its message box) is not entered again from here.
     engine_.player.SetEndHandler([this] {
-        if (playback_.isActive()) run(playback_tick);
+        if (playback_.isActive() && engine_.timers.playback) run(playback_tick);
     });
     follow_engine();
 }

@@ -1,5 +1,8 @@
 #include "korvint/error_log.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 #include <map>
 
 #include "korvint/app_identity.h"
@@ -24,6 +27,19 @@ std::string& configured_log_path() {
 }
 
 bool report_showing = false;
+bool report_requested = false;
+
+// The report is shown on the next turn of the event loop, never inside the failing procedure: a timer
+// handler that waited for the box would stop the music until somebody clicks, since a timer does not
+// fire again while its own handler runs. A request while one is waiting or shown is dropped.
+void request_error_report() {
+    if (report_showing || report_requested) return;
+    report_requested = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        report_requested = false;
+        show_error_report();
+    });
+}
 
 constexpr double one_hour = 1.0 / 24;
 
@@ -50,13 +66,13 @@ void set_error_log_path(const std::string& path) { configured_log_path() = path;
 void log_error(bool show_report) {
     TextList log;
     if (!load_list_for_change(log, error_log_path())) {
-        if (show_report) show_error_report();
+        if (show_report) request_error_report();
         return;
     }
     if (!log.empty() && !error_text.empty() && log.back().find(error_text) != std::string::npos) return;
     log.push_back(error_text + " (" + stamp_text(platform::now()) + ")");
     save_list(log, error_log_path());
-    if (show_report) show_error_report();
+    if (show_report) request_error_report();
 }
 
 void log_error_and_report() { log_error(true); }

@@ -15,8 +15,9 @@ inline std::string error_text;
 const std::string& error_log_path();
 void set_error_log_path(const std::string& path);
 
-// Appends error_text with the date and time unless the log's last line already holds it; then shows the
-// error report when asked (nothing at all happens for a repeat).
+// Appends error_text with the date and time unless the log's last line already holds it; then asks for
+// the error report when told to (nothing at all happens for a repeat). The report comes on the event
+// loop's next turn, so that the ticks go on underneath it.
 void log_error(bool show_report);
 void log_error_and_report();
 

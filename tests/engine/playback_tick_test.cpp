@@ -1,6 +1,13 @@
 #include "engine/playback_tick.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <functional>
+
 #include "engine/housekeeping.h"
+#include "engine/tick_driver.h"
 #include "korvint/error_log.h"
 #include "korvint/paths.h"
 #include "korvint/single_instance.h"
@@ -36,6 +43,18 @@ protected:
         clock.advance_seconds(seconds);
     }
     korvint::TextList short_songs() const { return file_lines(folder.file("Короткие песни.txt")); }
+
+    // Runs the program's timers, with the playing song and the clock moving along, until the condition
+    // holds or five seconds have passed.
+    void run_timers_until(const std::function<bool()>& done) {
+        QElapsedTimer limit;
+        limit.start();
+        while (!done() && limit.elapsed() < 5000) {
+            play_for(0.1);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(5);
+        }
+    }
 };
 
 }  // namespace
@@ -222,4 +241,25 @@ TEST_F(PlaybackTick, SecondCopyShowsThePrimaryCopysQueue) {
     EXPECT_EQ(engine.mini.times_line, "00:00:15/00:03:00");
     EXPECT_EQ(engine.mini.song_name, "a.mp3");
     EXPECT_TRUE(media.calls.empty()) << "a second copy plays nothing";
+}
+
+// Nobody may be at the screen: the error report of a song that cannot be played stays open, and the
+// next songs play underneath it.
+TEST_F(PlaybackTick, MusicGoesOnWhileTheErrorReportIsOpen) {
+    media.unplayable.insert(resolved("a"));
+    for (const char* song : {"b", "c", "d"}) media.lengths[resolved(song)] = 1000;
+    bool report_open = false;
+    korvint::TextList played_under_report;
+    dialogs.while_showing = [&] {
+        report_open = true;
+        run_timers_until([&] { return file_lines(engine.lists.recent.path).size() >= 2; });
+        played_under_report = file_lines(engine.lists.recent.path);
+    };
+    engine.timers.playback = false;
+    TickDriver driver(engine);
+    driver.start_playback();
+    run_timers_until([&] { return report_open; });
+    EXPECT_EQ(played_under_report, (korvint::TextList{path("c"), path("b")}));
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(file_lines(korvint::error_log_path()).size(), 1u);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include "korvint/error_log.h"
 #include "korvint/text_store.h"
 #include "platform/clock.h"
@@ -32,9 +34,11 @@ protected:
         return lines;
     }
 
+    // A failure, and the event loop's next turn, on which its report comes.
     void fail(const std::string& utf8_text) {
         error_text = cp1251(utf8_text);
         log_error_and_report();
+        QCoreApplication::processEvents();
     }
 
     ProgramFolder folder;
@@ -57,6 +61,18 @@ TEST_F(ErrorLog, RepeatedFailureIsLoggedAndReportedOnce) {
 
     fail("<4> Деление");  // a text the last line holds is a repeat, even as a part of it
     EXPECT_EQ(log().size(), 3u);
+}
+
+TEST_F(ErrorLog, ReportComesAfterTheFailingProcedureHasReturned) {
+    error_text = cp1251("procedure TForm2.Timer1Timer: <4> Деление на ноль");
+    log_error_and_report();
+    log_error_and_report();
+    error_text = "another";
+    log_error_and_report();
+    EXPECT_EQ(log().size(), 2u);
+    EXPECT_TRUE(dialogs.messages.empty()) << "nothing waits for the box inside the procedure";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.messages.size(), 1u) << "requests made before the report opened give one report";
 }
 
 TEST_F(ErrorLog, LoggingWithoutReportShowsNothing) {
