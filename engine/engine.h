@@ -3,6 +3,7 @@
 // lists the engine plays from and every value the windows show; the windows only display them and call
 // the ticks from their timers.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -58,7 +59,8 @@ struct Lists {
 struct Options {
     PlayMode mode = PlayMode::random;
     std::array<bool, 4> check_boxes{true, false, true, true};  // CheckBox1 to CheckBox4
-    int song_count = 50;     // N of the queue and the timetable
+    std::int64_t song_count_read = 50;  // "Количество песен=" as the file gives it, shown by its dialog
+    int song_count = 50;                // N of the queue and the timetable: the count read, 0 to 10,000
     int load_time = 0;       // average load time of a song, ms ("Загрузка=")
     bool mini_window_on() const { return check_boxes[2]; }
 };

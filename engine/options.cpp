@@ -1,9 +1,12 @@
 #include "engine/options.h"
 
+#include <algorithm>
+
 #include "app/settings_file.h"
 #include "engine/play_queue.h"
 #include "korvint/conversions.h"
 #include "korvint/desktop.h"
+#include "korvint/error_log.h"
 #include "korvint/text_store.h"
 #include "platform/cp1251.h"
 
@@ -19,6 +22,26 @@ PlayMode mode_named(const std::string& value) {
     if (value == "2") return PlayMode::list_order;
     if (value == "3") return PlayMode::shuffle;
     return PlayMode::none;
+}
+
+// A queue of millions of lines costs gigabytes and a long freeze at every song end; no timetable needs
+// more than this many rows.
+constexpr std::int64_t largest_song_count = 10000;
+
+// N as typed (a 64-bit number) and N as the queue and the timetable use it. A count beyond the limit is
+// logged once per value, not at every tick.
+void read_song_count(Engine& engine) {
+    const std::int64_t read = korvint::safe_int(setting(engine, app::setting_song_count()));
+    if (read > largest_song_count && read != engine.options.song_count_read) {
+        const std::string step = korvint::error_text;
+        korvint::error_text = platform::cp1251("Количество песен=") + std::to_string(read) +
+                              platform::cp1251(": в очереди и расписании будет ") + std::to_string(largest_song_count) +
+                              platform::cp1251(" песен");
+        korvint::log_error(false);
+        korvint::error_text = step;
+    }
+    engine.options.song_count_read = read;
+    engine.options.song_count = static_cast<int>(std::clamp<std::int64_t>(read, 0, largest_song_count));
 }
 
 std::string mode_text(PlayMode mode) { return mode == PlayMode::none ? "" : std::to_string(static_cast<int>(mode)); }
@@ -75,7 +98,7 @@ void apply_settings(Engine& engine) {
     }
     engine.options.load_time = static_cast<int>(
         korvint::safe_int(korvint::read_entry(engine.lists.settings.lines, platform::cp1251("Загрузка"), "0")));
-    engine.options.song_count = static_cast<int>(korvint::safe_int(setting(engine, app::setting_song_count())));
+    read_song_count(engine);
 }
 
 }  // namespace engine

@@ -57,7 +57,7 @@ void song_count_dialog(engine::Engine& engine) {
     for (;;) {
         const std::string prompt =
             cp1251("Введите количество песен, выводимых в расписании запуска песен.\rТекущее количество: ") +
-            korvint::count_words(cp1251("песня."), cp1251("песни."), engine.options.song_count, cp1251("песен."));
+            korvint::count_words(cp1251("песня."), cp1251("песни."), engine.options.song_count_read, cp1251("песен."));
         const std::string answer = korvint::input_text("", prompt);
         if (answer.empty()) return;
         if (korvint::safe_int(answer) >= 10) return store_setting(engine, app::setting_song_count(), answer);

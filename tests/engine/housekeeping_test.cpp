@@ -2,7 +2,9 @@
 
 #include <set>
 
+#include "engine/play_queue.h"
 #include "engine/playback_tick.h"
+#include "korvint/error_log.h"
 #include "korvint/pin_lock.h"
 #include "korvint/scratch_file.h"
 #include "korvint/text_store.h"
@@ -135,4 +137,29 @@ TEST_F(Housekeeping, LockedProgramKeepsItsSettingsAndCommandsWait) {
     EXPECT_EQ(state(), ">Stop");
     EXPECT_EQ(korvint::read_entry(file_lines(engine.lists.settings.path), "RadioButton=", ""), "1")
         << "the locked copy writes back its settings unchanged";
+}
+
+// The song count is read as typed, as a 64-bit number; the queue and the timetable use at most 10,000,
+// and a clamped value is logged once.
+TEST_F(Housekeeping, SongCountIsReadWholeAndClampedForTheQueue) {
+    const struct {
+        const char* typed;
+        std::int64_t read;
+        int used;
+    } cases[] = {{"99999999999", 99999999999, 10000}, {"1x5", 15, 15}, {"10001", 10001, 10000},
+                 {"10000", 10000, 10000}, {"-3000000000", -3000000000, 0}, {"abc", 0, 0}};
+    for (const auto& c : cases) {
+        write_settings(cp1251("Количество песен=") + c.typed);
+        housekeeping_tick(engine);
+        housekeeping_tick(engine);
+        EXPECT_EQ(engine.options.song_count_read, c.read) << c.typed;
+        EXPECT_EQ(engine.options.song_count, c.used) << c.typed;
+    }
+    EXPECT_EQ(file_lines(korvint::error_log_path()).size(), 2u) << "99999999999 and 10001, each once";
+    EXPECT_EQ(korvint::read_entry(file_lines(engine.lists.settings.path), cp1251("Количество песен="), ""), "abc")
+        << "the stored text stays as typed";
+    write_settings(cp1251("Количество песен=99999999999"));
+    housekeeping_tick(engine);
+    prepare_queue(engine);
+    EXPECT_EQ(engine.lists.queue.lines.size(), 10000u);
 }
