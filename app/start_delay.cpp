@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/settings_file.h"
+#include "engine/player_state.h"
 #include "korvint/conversions.h"
 #include "korvint/scratch_file.h"
 #include "korvint/single_instance.h"
@@ -30,7 +31,7 @@ std::string countdown_text(int seconds) {
 void start_playback(engine::Engine& engine) {
     if (korvint::primary_copy) {
         const bool automatic = korvint::read_entry(engine.lists.settings.lines, setting_check_box(1).key, "1") == "1";
-        korvint::write_player_state(engine.scratch_path(), automatic ? "Play" : "Pause");
+        engine::write_state(engine, automatic ? "Play" : "Pause");
     }
     if (engine.state.failure_stopped) return;
     engine.timers.playback = true;

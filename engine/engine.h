@@ -31,6 +31,7 @@ struct EngineState {
     int current_index = -1;  // the queue head's index in the current list
     bool in_schedule = false;
     bool user_command = false;  // a command of the user lets the next Play happen outside the schedule
+    std::string written_player_state;  // what this copy last wrote as the player state
     platform::DateTime short_song_deadline = 0;
     std::string direction_word;  // "следующей", "предыдущей" or "выбранной", for the loading message
     bool cd_mode = false;

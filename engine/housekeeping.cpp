@@ -5,6 +5,8 @@
 #include "app/settings_file.h"
 #include "engine/options.h"
 #include "engine/playback_tick.h"
+#include "engine/player_state.h"
+#include "engine/song_opening.h"
 #include "korvint/app_identity.h"
 #include "korvint/conversions.h"
 #include "korvint/error_log.h"
@@ -74,10 +76,12 @@ void follow_settings_file(Engine& engine) {
 }
 
 // "Back": the song before the playing one comes next, and the one before it after that; the song end
-// that ">Next" brings then plays them.
+// that ">Next" brings then plays them. The ">Next" is written, not given as a command: a command runs the
+// ticks at once while battery saving holds, and the song end would come before the queue is ready.
 void go_back(Engine& engine) {
     engine.state.direction_word = cp1251("предыдущей");
-    give_player_command(engine, command_next);
+    write_state(engine, ">Next");
+    engine.state.user_command = true;
     korvint::TextList& recent = engine.lists.recent.lines;
     korvint::insert_line(engine.lists.queue.lines, 0, korvint::get_line(recent, 0));
     korvint::insert_line(engine.lists.queue.lines, 0, korvint::get_line(recent, 1));
@@ -89,16 +93,21 @@ void go_back(Engine& engine) {
 
 bool calibrating(const Engine& engine) { return engine.state.calibration_count > 0; }
 
-// Carries out one command; false when the command handling starts over ("Back").
-bool carry_out(Engine& engine, std::string command) {
+enum class Outcome {
+    done,
+    start_over,  // "Back" wrote ">Next", which is carried out in the same tick
+    play_waits,  // "Play" outside work hours: the song plays when they begin
+};
+
+// Carries out one command.
+Outcome carry_out(Engine& engine, std::string command) {
     platform::MediaPlayer& player = engine.player;
     EngineState& state = engine.state;
     if (command == "Pause" && player.Mode() == MediaMode::stopped) command = "Play";
     if (command == "Play") {
-        if (state.in_schedule || state.user_command || calibrating(engine)) {
-            player.Play();
-            state.user_command = false;
-        }
+        if (!state.in_schedule && !state.user_command && !calibrating(engine)) return Outcome::play_waits;
+        player.Play();
+        state.user_command = false;
     } else if (command == "Pause") {
         player.Pause();
         state.user_command = false;
@@ -112,15 +121,24 @@ bool carry_out(Engine& engine, std::string command) {
     } else if (command == "Step") {
         player.Step();
     } else if (command == "Back") {
-        if (engine.lists.recent.lines.empty()) return true;
+        if (engine.lists.recent.lines.empty()) return Outcome::done;
         go_back(engine);
-        return false;
+        return Outcome::start_over;
     } else if (command == "StartRecording") {
         player.StartRecording();
     } else if (command == "Eject") {
         player.Eject();
     }
-    return true;
+    return Outcome::done;
+}
+
+// A song opened outside work hours stands open at its position. The schedule is asked again at every
+// tick meanwhile, and when work hours begin the song starts as if it had been opened then; a song that
+// the user paused or stopped by hand stays so (the player state then asks for no play).
+void play_when_work_hours_begin(Engine& engine) {
+    if (engine.state.in_schedule || engine.player.Mode() == MediaMode::playing || !engine.may_work_now()) return;
+    engine.state.in_schedule = true;
+    start_opened_song(engine);
 }
 
 std::string resulting_state(platform::MediaPlayer& player) {
@@ -142,10 +160,14 @@ void handle_commands(Engine& engine) {
         platform::MediaPlayer& player = engine.player;
         if (player.FileName().empty() || player.Position() >= player.Length()) return;
         if (player.Position() == 0) engine.state.short_song_deadline = platform::now() + 5.0 / 86400;
+        play_when_work_hours_begin(engine);
         const std::string state = korvint::read_player_state(engine.scratch_path());
         if (!state.empty() && state[0] == '>') {
-            if (!carry_out(engine, state.substr(1))) continue;
-            korvint::write_player_state(engine.scratch_path(), resulting_state(player));
+            // A request this copy did not write is the user's, as a click here is.
+            if (request_from_elsewhere(engine, state)) engine.state.user_command = true;
+            const Outcome outcome = carry_out(engine, state.substr(1));
+            if (outcome == Outcome::start_over) continue;
+            write_state(engine, outcome == Outcome::play_waits ? "Play" : resulting_state(player));
         }
         korvint::write_entry(engine.lists.settings.lines, app::setting_position().key, std::to_string(player.Position()));
         return;
@@ -169,7 +191,7 @@ void give_player_command(Engine& engine, int x) {
     const std::string state = button >= 0 && button < static_cast<int>(command_names.size())
                                   ? std::string(">") + command_names[static_cast<size_t>(button)]
                                   : "";
-    korvint::write_player_state(engine.scratch_path(), state);
+    write_state(engine, state);
     engine.state.user_command = true;
     if (!engine.timers.housekeeping) {
         housekeeping_tick(engine);
@@ -191,9 +213,7 @@ void sync_with_scratch_file(Engine& engine) {
     korvint::set_line(lines, korvint::scratch_cd_line, engine.state.cd_mode ? "1" : "0");
     if (lines != before) korvint::save_scratch_lines(lines, engine.scratch_path());
     // A plain "Play" becomes the command again, so that the song goes on playing after the seek.
-    if (seek_requested && korvint::read_player_state(engine.scratch_path()) == "Play") {
-        korvint::write_player_state(engine.scratch_path(), ">Play");
-    }
+    if (seek_requested && korvint::read_player_state(engine.scratch_path()) == "Play") write_state(engine, ">Play");
 }
 
 void housekeeping_tick(Engine& engine) {

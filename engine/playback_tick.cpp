@@ -6,6 +6,7 @@
 #include "app/settings_file.h"
 #include "engine/housekeeping.h"
 #include "engine/play_queue.h"
+#include "engine/player_state.h"
 #include "engine/song_opening.h"
 #include "engine/timetable.h"
 #include "engine/timetable_colours.h"
@@ -89,7 +90,7 @@ bool song_end(Engine& engine) {
     engine.state.direction_word = cp1251("следующей");
     korvint::write_entry(engine.lists.settings.lines, app::setting_position().key, "0");
     korvint::save_list(engine.lists.settings.lines, engine.lists.settings.path);
-    korvint::write_player_state(engine.scratch_path(), ">Play");
+    write_state(engine, ">Play");
     ListFile& queue = engine.lists.queue;
     korvint::load_list(queue.lines, queue.path);
     korvint::delete_line(queue.lines, 0);

@@ -48,20 +48,6 @@ CalibrationItem* current_calibration_item(Engine& engine) {
     return index < engine.state.calibration_items.size() ? &engine.state.calibration_items[index] : nullptr;
 }
 
-void start_opened_song(Engine& engine) {
-    if (korvint::read_player_state(engine.scratch_path()).find("Play") == std::string::npos) return;
-    EngineState& state = engine.state;
-    if (state.in_schedule || state.user_command || calibrating(engine)) engine.player.Play();
-    if (calibrating(engine)) {
-        if (CalibrationItem* item = current_calibration_item(engine)) {
-            item->length = static_cast<double>(engine.player.Length()) / ms_per_day;
-        }
-        if (state.calibration_index >= state.calibration_count) end_calibration(engine);
-    }
-    state.short_song_deadline = platform::now() + short_song_seconds / 86400.0;
-    state.user_command = false;
-}
-
 bool open_head_song(Engine& engine) {
     korvint::error_text = cp1251("<2> Ошибка в player");
     if (!korvint::primary_copy) return false;
@@ -106,6 +92,20 @@ bool open_head_song(Engine& engine) {
 }
 
 }  // namespace
+
+void start_opened_song(Engine& engine) {
+    if (korvint::read_player_state(engine.scratch_path()).find("Play") == std::string::npos) return;
+    EngineState& state = engine.state;
+    if (state.in_schedule || state.user_command || calibrating(engine)) engine.player.Play();
+    if (calibrating(engine)) {
+        if (CalibrationItem* item = current_calibration_item(engine)) {
+            item->length = static_cast<double>(engine.player.Length()) / ms_per_day;
+        }
+        if (state.calibration_index >= state.calibration_count) end_calibration(engine);
+    }
+    state.short_song_deadline = platform::now() + short_song_seconds / 86400.0;
+    state.user_command = false;
+}
 
 bool player(Engine& engine) {
     try {

@@ -10,6 +10,10 @@ namespace engine {
 // only; true when a song was opened.
 bool player(Engine& engine);
 
+// Starts the opened song when the player state asks for play and the schedule, a command of the user or
+// a running calibration allows it; the short-song deadline starts then.
+void start_opened_song(Engine& engine);
+
 // Ends a load-time calibration: lifts the lock and writes the average load time ("Загрузка=") to the
 // settings file and its backup copy.
 void end_calibration(Engine& engine);

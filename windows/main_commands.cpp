@@ -2,6 +2,7 @@
 
 #include "app/settings_file.h"
 #include "engine/housekeeping.h"
+#include "engine/player_state.h"
 #include "korvint/app_identity.h"
 #include "korvint/conversions.h"
 #include "korvint/date_time_text.h"
@@ -83,7 +84,7 @@ bool calibration_dialog(engine::Engine& engine) {
         engine.state.calibration_count = static_cast<int>(count);
         engine.state.calibration_items.assign(static_cast<size_t>(count) + 1, {});
         engine.state.calibration_index = -1;
-        korvint::write_player_state(engine.scratch_path(), ">Play");
+        engine::write_state(engine, ">Play");
         engine::housekeeping_tick(engine);
         korvint::lock_pin = calibration_code();
         return true;

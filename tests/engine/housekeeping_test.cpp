@@ -163,3 +163,48 @@ TEST_F(Housekeeping, SongCountIsReadWholeAndClampedForTheQueue) {
     prepare_queue(engine);
     EXPECT_EQ(engine.lists.queue.lines.size(), 10000u);
 }
+
+// A command that another process wrote into the player state (a second copy, a script) is the user's
+// and plays outside work hours; the engine's own ">Play", written at a song end and after a seek, is not.
+TEST_F(Housekeeping, CommandsFromElsewhereAreTheUsersButTheEnginesOwnPlayIsNot) {
+    schedule_allows = false;
+    media.advance(180000);
+    playback_tick(engine);  // a ended; b opened outside work hours
+    housekeeping_tick(engine);
+    EXPECT_EQ(media.FileName(), "C:\\b.mp3");
+    EXPECT_NE(media.Mode(), platform::MediaMode::playing) << "the engine's own >Play at the song end";
+    EXPECT_EQ(state(), "Play") << "the wish to play stands until work hours begin";
+    korvint::write_file_line(engine.scratch_path(), 3, "Position=60000");
+    housekeeping_tick(engine);
+    housekeeping_tick(engine);
+    EXPECT_EQ(media.Position(), 60000);
+    EXPECT_NE(media.Mode(), platform::MediaMode::playing) << "the engine's own >Play after a seek";
+    set_player_state(">Play");  // another copy or a script
+    housekeeping_tick(engine);
+    EXPECT_EQ(media.Mode(), platform::MediaMode::playing);
+    EXPECT_EQ(state(), "Play");
+}
+
+// "Back" gives the same result whether the housekeeping tick runs or battery saving has it off (then the
+// command runs both ticks at once): the previous song plays, and queue and recent songs stay in step.
+TEST_F(Housekeeping, BackGivesTheSameResultWithHousekeepingOff) {
+    for (const bool housekeeping_on : {true, false}) {
+        set_queue({"?:\\c.mp3", "?:\\d.mp3"});
+        engine.lists.recent.lines = {"?:\\a.mp3", "?:\\b.mp3", "?:\\e.mp3"};
+        korvint::save_list(engine.lists.recent.lines, engine.lists.recent.path);
+        engine.player.SetFileName("");
+        playback_tick(engine);  // opens c
+        engine.timers.housekeeping = housekeeping_on;
+        give_player_command(engine, command_back);
+        if (housekeeping_on) {
+            housekeeping_tick(engine);
+            playback_tick(engine);
+        }
+        const char* name = housekeeping_on ? "on" : "off";
+        EXPECT_EQ(media.FileName(), "C:\\a.mp3") << name;
+        const korvint::TextList queue = file_lines(engine.lists.queue.path);
+        EXPECT_EQ(korvint::TextList(queue.begin(), queue.begin() + 3),
+                  (korvint::TextList{"?:\\a.mp3", "?:\\c.mp3", "?:\\d.mp3"})) << name << ", then the random mode's songs";
+        EXPECT_EQ(file_lines(engine.lists.recent.path), (korvint::TextList{"?:\\b.mp3", "?:\\e.mp3"})) << name;
+    }
+}

@@ -12,6 +12,7 @@
 #include "korvint/paths.h"
 #include "korvint/single_instance.h"
 #include "korvint/text_store.h"
+#include "korvint/work_schedule.h"
 #include "platform/keys.h"
 #include "tests/support/engine_fixture.h"
 
@@ -43,6 +44,17 @@ protected:
         clock.advance_seconds(seconds);
     }
     korvint::TextList short_songs() const { return file_lines(folder.file("Короткие песни.txt")); }
+
+    // The ticks as the program runs them for a while: the playback tick every 50 ms, the housekeeping
+    // tick every 500 ms, the song and the clock moving along.
+    void run_program_for(double seconds) {
+        for (int step = 1; step <= static_cast<int>(seconds * 20); ++step) {
+            play_for(0.05);
+            if (step % 10 == 0) housekeeping_tick(engine);
+            playback_tick(engine);
+        }
+    }
+    bool playing() { return media.Mode() == platform::MediaMode::playing; }
 
     // Runs the program's timers, with the playing song and the clock moving along, until the condition
     // holds or five seconds have passed.
@@ -262,4 +274,62 @@ TEST_F(PlaybackTick, MusicGoesOnWhileTheErrorReportIsOpen) {
     EXPECT_EQ(played_under_report, (korvint::TextList{path("c"), path("b")}));
     EXPECT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(file_lines(korvint::error_log_path()).size(), 1u);
+}
+
+// The schedule is asked again while a song stands open because of it: work hours that begin after the
+// song was opened start it, across midnight and a change of weekday too. A song the user stopped or
+// paused by hand stays so.
+TEST_F(PlaybackTick, SongOpenedOutsideWorkHoursPlaysWhenTheyBegin) {
+    const korvint::TextList hours{cp1251("<пн время=\"08.00-20.00\">"), cp1251("<вт время=\"09.00-18.00\">")};
+    engine.may_work_now = [&] { return korvint::may_work_at(hours, platform::now()); };
+    set_player_state("Play");  // as the start delay leaves it
+    const std::string stopped_by_schedule = cp1251("Остановлена по графику!");
+
+    clock.set(platform::make_date_time(2026, 12, 15, 7));  // Tuesday, switched on before work hours
+    run_program_for(2);
+    EXPECT_EQ(media.FileName(), resolved("a"));
+    EXPECT_FALSE(playing());
+    EXPECT_EQ(engine.texts.label1, stopped_by_schedule);
+    clock.set(platform::make_date_time(2026, 12, 15, 8, 59, 59));
+    run_program_for(0.5);
+    EXPECT_FALSE(playing());
+    clock.advance_seconds(1);
+    run_program_for(0.5);
+    EXPECT_TRUE(playing()) << "work hours began";
+    EXPECT_EQ(engine.texts.label1, "");
+
+    media.lengths[resolved("b")] = 180000;
+    media.SetPosition(media.Length() - 5000);
+    clock.set(platform::make_date_time(2026, 12, 14, 19, 59, 58));  // Monday evening
+    run_program_for(8);
+    EXPECT_EQ(media.FileName(), resolved("b")) << "the song playing at the end of work hours finished";
+    EXPECT_FALSE(playing()) << "the next one waits";
+    clock.set(platform::make_date_time(2026, 12, 15, 8, 59, 59));  // after midnight, Tuesday's hours
+    run_program_for(0.5);
+    EXPECT_FALSE(playing());
+    clock.advance_seconds(1);
+    run_program_for(0.5);
+    EXPECT_TRUE(playing()) << "the next morning";
+}
+
+TEST_F(PlaybackTick, SongHeldByHandOutsideWorkHoursIsNotStartedWhenTheyBegin) {
+    const korvint::TextList hours{cp1251("<вт время=\"09.00-18.00\">")};
+    engine.may_work_now = [&] { return korvint::may_work_at(hours, platform::now()); };
+    set_player_state("Play");
+    const struct {
+        const char* name;
+        std::vector<int> commands;
+    } cases[] = {{"stopped", {command_stop}}, {"played by hand, then paused", {command_pause, command_pause}}};
+    for (const auto& c : cases) {
+        clock.set(platform::make_date_time(2026, 12, 15, 7));
+        run_program_for(1);
+        for (const int command : c.commands) {
+            give_player_command(engine, command);
+            run_program_for(1);
+        }
+        EXPECT_FALSE(playing()) << c.name;
+        clock.set(platform::make_date_time(2026, 12, 15, 9, 0, 1));
+        run_program_for(1);
+        EXPECT_FALSE(playing()) << c.name;
+    }
 }
