@@ -1,10 +1,10 @@
 #include "engine/play_queue.h"
 
-#include <algorithm>
-
+#include "korvint/error_log.h"
 #include "korvint/random.h"
 #include "korvint/single_instance.h"
 #include "korvint/text_store.h"
+#include "platform/cp1251.h"
 #include "songlists/song_record.h"
 
 namespace engine {
@@ -32,6 +32,25 @@ std::vector<int> checked_head(Engine& engine) {
     return slots;
 }
 
+// The indexes of the current list's lines that are songs: a blank line or other junk in a hand-edited
+// list is never queued. An over-long line is logged, once an hour at most.
+std::vector<int> song_indexes(const ListFile& current) {
+    std::vector<int> songs;
+    songs.reserve(current.lines.size());
+    for (size_t i = 0; i < current.lines.size(); ++i) {
+        if (songlists::is_song_record(current.lines[i])) {
+            songs.push_back(static_cast<int>(i));
+        } else if (current.lines[i].size() > songlists::longest_song_record) {
+            const std::string step = korvint::error_text;
+            korvint::error_text = platform::cp1251("Слишком длинная строка в списке песен (не песня): ") +
+                                  current.path + platform::cp1251(", строка ") + std::to_string(i + 1);
+            korvint::log_error_hourly(current.path + "\n" + std::to_string(i));
+            korvint::error_text = step;
+        }
+    }
+    return songs;
+}
+
 void write_back(Engine& engine, const std::vector<int>& slots) {
     korvint::TextList& queue = engine.lists.queue.lines;
     for (size_t line = 0; line < slots.size(); ++line) {
@@ -45,38 +64,48 @@ void write_back(Engine& engine, const std::vector<int>& slots) {
     }
 }
 
-void fill_randomly(Engine& engine) {
-    const int count = static_cast<int>(engine.lists.current.lines.size());
+void fill_randomly(Engine& engine, const std::vector<int>& songs) {
+    const int count = static_cast<int>(songs.size());
     korvint::TextList& queue = engine.lists.queue.lines;
     while (static_cast<int>(queue.size()) < engine.options.song_count) {
-        queue.push_back(songlists::song_path(engine.lists.current.lines[static_cast<size_t>(korvint::random_below(count))]));
+        const int index = songs[static_cast<size_t>(korvint::random_below(count))];
+        queue.push_back(songlists::song_path(engine.lists.current.lines[static_cast<size_t>(index)]));
     }
 }
 
-void fill_in_list_order(Engine& engine, std::vector<int> slots) {
-    const int count = static_cast<int>(engine.lists.current.lines.size());
-    slots.resize(static_cast<size_t>(std::max(engine.options.song_count, 0)), free_slot);
-    for (size_t k = 1; k < slots.size(); ++k) slots[k] = (slots[k - 1] + 1) % count;
+void fill_in_list_order(Engine& engine, const std::vector<int>& songs, std::vector<int> slots) {
+    // Where each list index stands among the songs, to step from one song to the next.
+    std::vector<int> place_of(engine.lists.current.lines.size(), free_slot);
+    for (size_t place = 0; place < songs.size(); ++place) place_of[static_cast<size_t>(songs[place])] = static_cast<int>(place);
+    slots.resize(static_cast<size_t>(engine.options.song_count), free_slot);
+    for (size_t k = 1; k < slots.size(); ++k) {
+        const size_t next = (static_cast<size_t>(place_of[static_cast<size_t>(slots[k - 1])]) + 1) % songs.size();
+        slots[k] = songs[next];
+    }
     write_back(engine, slots);
 }
 
 // The songs at the head stay; every other song of the list follows once, each put into a random free
 // place (the next free one when the drawn place is taken).
-void shuffle_list(Engine& engine, std::vector<int> slots) {
-    const int count = static_cast<int>(engine.lists.current.lines.size());
+void shuffle_list(Engine& engine, const std::vector<int>& songs, std::vector<int> slots) {
+    const int count = static_cast<int>(songs.size());
+    std::vector<bool> placed(engine.lists.current.lines.size(), false);
     slots.resize(static_cast<size_t>(count), free_slot);
-    for (size_t i = 1; i < slots.size(); ++i) {
-        if (std::find(slots.begin(), slots.begin() + static_cast<long>(i), slots[i]) != slots.begin() + static_cast<long>(i)) {
-            slots[i] = free_slot;
+    for (int& slot : slots) {
+        if (slot == free_slot) continue;
+        if (placed[static_cast<size_t>(slot)]) {
+            slot = free_slot;
+        } else {
+            placed[static_cast<size_t>(slot)] = true;
         }
     }
-    for (int k = 0; k < count; ++k) {
-        if (std::find(slots.begin(), slots.end(), k) != slots.end()) continue;
+    for (const int song : songs) {
+        if (placed[static_cast<size_t>(song)]) continue;
         int place = korvint::random_below(count);
         while (slots[static_cast<size_t>(place)] != free_slot) place = (place + 1) % count;
-        slots[static_cast<size_t>(place)] = k;
+        slots[static_cast<size_t>(place)] = song;
     }
-    if (count == 1) slots = {0, 0};
+    if (count == 1) slots = {songs[0], songs[0]};
     write_back(engine, slots);
 }
 
@@ -85,17 +114,25 @@ void shuffle_list(Engine& engine, std::vector<int> slots) {
 void prepare_queue(Engine& engine) {
     if (!korvint::primary_copy) return;
     std::vector<int> slots = checked_head(engine);
-    if (engine.lists.current.lines.empty()) return;
-    if (slots[0] == free_slot) slots[0] = 0;
+    const std::vector<int> songs = song_indexes(engine.lists.current);
+    if (songs.empty()) return;
+    if (slots[0] == free_slot) slots[0] = songs[0];
     switch (engine.options.mode) {
-    case PlayMode::random: fill_randomly(engine); break;
-    case PlayMode::list_order: fill_in_list_order(engine, slots); break;
+    case PlayMode::random: fill_randomly(engine, songs); break;
+    case PlayMode::list_order: fill_in_list_order(engine, songs, slots); break;
     case PlayMode::shuffle:
-        if (slots[1] == free_slot || slots[2] == free_slot) shuffle_list(engine, slots);
+        if (slots[1] == free_slot || slots[2] == free_slot) shuffle_list(engine, songs, slots);
         break;
     case PlayMode::none: break;
     }
     korvint::save_list(engine.lists.queue.lines, engine.lists.queue.path);
+}
+
+int first_song(const korvint::TextList& current) {
+    for (size_t i = 0; i < current.size(); ++i) {
+        if (songlists::is_song_record(current[i])) return static_cast<int>(i);
+    }
+    return -1;
 }
 
 void rebuild_queue_for_new_mode(Engine& engine) {

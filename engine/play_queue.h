@@ -10,6 +10,10 @@ namespace engine {
 // once in random order when fewer than three remain. Saves the queue. Primary copy only.
 void prepare_queue(Engine& engine);
 
+// The index of the current list's first song, -1 when it holds none (empty, or only lines that are no
+// song record).
+int first_song(const korvint::TextList& current);
+
 // After the play mode changed: keeps the playing song and the next one and rebuilds the rest.
 void rebuild_queue_for_new_mode(Engine& engine);
 

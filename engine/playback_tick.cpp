@@ -108,7 +108,12 @@ bool song_end(Engine& engine) {
     return true;
 }
 
+// A list that has lines but no song is shown as empty, and said once an hour in the error log.
 void show_empty_list(Engine& engine) {
+    if (!engine.lists.current.lines.empty()) {
+        korvint::error_text = cp1251("В списке песен нет ни одной песни: ") + engine.lists.current.path;
+        korvint::log_error_hourly(engine.lists.current.path);
+    }
     static const std::string empty = cp1251("Список песен пуст!");
     engine.hint1.show(empty, engine.options.mini_window_on());
     engine.hint2.visible = false;
@@ -129,11 +134,12 @@ bool primary_tick(Engine& engine) {
         if (engine.timetable.lines.size() < 2) zapusk_potok(engine);
     } else {
         if (engine.lists.queue.lines.size() < 2) {
-            if (engine.lists.current.lines.empty()) {
+            const int first = first_song(engine.lists.current.lines);
+            if (first < 0) {
                 show_empty_list(engine);
                 return false;
             }
-            engine.lists.queue.lines.push_back(songlists::song_path(engine.lists.current.lines[0]));
+            engine.lists.queue.lines.push_back(songlists::song_path(engine.lists.current.lines[static_cast<size_t>(first)]));
             korvint::save_list(engine.lists.queue.lines, engine.lists.queue.path);
         }
         prepare_queue(engine);

@@ -72,10 +72,16 @@ void set_song_duration(std::string& record, std::int64_t duration) {
     record = format_song(fields);
 }
 
+bool is_song_record(const std::string& line) {
+    // A line without a drive part keeps its flags in what song_path gives; flags alone are no path.
+    return line.size() <= longest_song_record && song_path(line).find_first_not_of("+-0123456789 ") != std::string::npos;
+}
+
 int find_song(const korvint::TextList& list, const std::string& record_or_path) {
+    if (!is_song_record(record_or_path)) return -1;
     const std::string wanted = platform::lower_cp1251(song_path(record_or_path));
     for (size_t i = 0; i < list.size(); ++i) {
-        if (platform::lower_cp1251(song_path(list[i])) == wanted) return static_cast<int>(i);
+        if (is_song_record(list[i]) && platform::lower_cp1251(song_path(list[i])) == wanted) return static_cast<int>(i);
     }
     return -1;
 }

@@ -34,7 +34,15 @@ std::string format_song(const SongFields& fields);
 void set_song_flag(std::string& record, int n, const std::string& flag);
 void set_song_duration(std::string& record, std::int64_t duration);
 
+// A line longer than this is no song record: no path is that long, and such a line would cost a window
+// gigabytes to show.
+constexpr std::size_t longest_song_record = 32768;
+
+// False for a line that is no song: blank, flags without a path, or longer than longest_song_record.
+bool is_song_record(const std::string& line);
+
 // Index of the first record with the same path as the given record or path, letter case ignored; -1.
+// Lines that are no song record are never found, and nothing is found by one.
 int find_song(const korvint::TextList& list, const std::string& record_or_path);
 
 }  // namespace songlists

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "korvint/error_log.h"
 #include "korvint/random.h"
 #include "korvint/text_store.h"
 #include "tests/support/engine_fixture.h"
@@ -113,4 +114,23 @@ TEST_F(PlayQueue, ModeChangeKeepsThePlayingAndTheNextSong) {
     rebuild_queue_for_new_mode(engine);
     EXPECT_EQ(saved_queue(), (korvint::TextList{song(2), song(3), song(0), song(1)}))
         << "list order continues from the playing song";
+}
+
+// Blank lines and other lines that are no song record are never queued, in any mode, and the first song
+// of a list that begins with such lines is its first real song.
+TEST_F(PlayQueue, LinesThatAreNoSongAreNeverQueued) {
+    const korvint::TextList list{"", "+++:>0|0", "+++?:\\s0.mp3", "   ", "+++?:\\s1.mp3", "?:\\" + std::string(40000, 'x')};
+    for (const PlayMode mode : {PlayMode::random, PlayMode::list_order, PlayMode::shuffle}) {
+        set_current_list(list);
+        set_queue({""});
+        engine.options.mode = mode;
+        engine.options.song_count = 6;
+        prepare_queue(engine);
+        const korvint::TextList queue = saved_queue();
+        ASSERT_FALSE(queue.empty()) << static_cast<int>(mode);
+        EXPECT_EQ(queue[0], song(0)) << static_cast<int>(mode);
+        for (const std::string& line : queue) EXPECT_TRUE(line == song(0) || line == song(1)) << static_cast<int>(mode);
+    }
+    EXPECT_EQ(saved_queue(), (korvint::TextList{song(0), song(1)})) << "shuffle: every song once";
+    EXPECT_EQ(file_lines(korvint::error_log_path()).size(), 1u) << "the over-long line is logged once";
 }

@@ -333,3 +333,22 @@ TEST_F(PlaybackTick, SongHeldByHandOutsideWorkHoursIsNotStartedWhenTheyBegin) {
         EXPECT_FALSE(playing()) << c.name;
     }
 }
+
+// A blank queue head and blank records never stop the music while the list has a song; a list of no
+// song at all is an empty list, with one line in the error log.
+TEST_F(PlaybackTick, LinesThatAreNoSongNeverStopTheMusic) {
+    set_current_list({"", "   ", "+++?:\\b.mp3"});
+    set_queue({"", "", ""});
+    playback_tick(engine);
+    playback_tick(engine);
+    EXPECT_EQ(media.FileName(), resolved("b"));
+    EXPECT_EQ(engine.state.failures, 0);
+
+    media.SetFileName("");
+    set_current_list({"", "+++:>0|0"});
+    set_queue({""});
+    for (int tick = 0; tick < 5; ++tick) playback_tick(engine);
+    EXPECT_EQ(engine.timetable.lines, (korvint::TextList{cp1251("Список песен пуст!")}));
+    EXPECT_EQ(file_lines(korvint::error_log_path()).size(), 1u);
+    EXPECT_EQ(file_lines(engine.lists.current.path), (korvint::TextList{"", "+++:>0|0"}));
+}

@@ -143,3 +143,18 @@ TEST_F(TimetableTest, CancelAsksAndStopsOnYes) {
     cancel_timetable(engine);
     EXPECT_EQ(dialogs.messages.size(), asked) << "nothing is asked while no timetable is built";
 }
+
+// A blank line or a line with flags and no path is no song: no row, and the list keeps it as it was.
+TEST_F(TimetableTest, LinesThatAreNoSongAreNeitherShownNorRewritten) {
+    songs(2);
+    korvint::TextList list = engine.lists.current.lines;
+    list.insert(list.begin(), {"", "+++:>0|0"});
+    set_current_list(list);
+    set_queue({"", path(0), "+++", path(1)});
+    build();
+    build();
+    EXPECT_EQ(rows().size(), 4u) << "heading, two songs, end row";
+    const korvint::TextList saved = file_lines(engine.lists.current.path);
+    EXPECT_EQ(saved[0], "");
+    EXPECT_EQ(saved[1], "+++:>0|0");
+}

@@ -66,3 +66,22 @@ TEST(SongRecord, SameSongMeansSamePathWithoutLetterCase) {
     EXPECT_EQ(find_song(list, "D:\\a.mp3"), -1);
     EXPECT_EQ(find_song({}, "?:\\a.mp3"), -1);
 }
+
+// Lines that are not song records (blank, flags without a path, longer than 32 KB) are no song: they are
+// never found, and nothing is found by them.
+TEST(SongRecord, LinesThatAreNoSongRecord) {
+    const struct {
+        std::string line;
+        bool song;
+    } cases[] = {{"?:\\a.mp3", true},      {"+-3?:\\a.mp3:>1|2", true},  {"C:\\a.mp3:>5", true},
+                 {".\\a.mp3", true},       {"1.mp3", true},                {"", false},
+                 {"   ", false},             {"+++", false},                 {"+++:>0|0", false},
+                 {"++++++:>0|0", false},      {"-+ :>1|2", false},
+                 {"?:\\" + std::string(32768 - 3, 'a'), true}, {"?:\\" + std::string(32768 - 2, 'a'), false}};
+    for (const auto& c : cases) EXPECT_EQ(is_song_record(c.line), c.song) << c.line.substr(0, 40);
+    const korvint::TextList list{"", "+++:>0|0", "   ", "+++?:\\a.mp3"};
+    EXPECT_EQ(find_song(list, ""), -1);
+    EXPECT_EQ(find_song(list, "   "), -1);
+    EXPECT_EQ(find_song(list, "+++"), -1);
+    EXPECT_EQ(find_song(list, "?:\\A.mp3"), 3);
+}
