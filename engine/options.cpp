@@ -33,12 +33,10 @@ constexpr std::int64_t largest_song_count = 10000;
 void read_song_count(Engine& engine) {
     const std::int64_t read = korvint::safe_int(setting(engine, app::setting_song_count()));
     if (read > largest_song_count && read != engine.options.song_count_read) {
-        const std::string step = korvint::error_text;
-        korvint::error_text = platform::cp1251("Количество песен=") + std::to_string(read) +
-                              platform::cp1251(": в очереди и расписании будет ") + std::to_string(largest_song_count) +
-                              platform::cp1251(" песен");
-        korvint::log_error(false);
-        korvint::error_text = step;
+        korvint::log_error_hourly(app::setting_song_count().key + std::to_string(read),
+                                  platform::cp1251("Количество песен=") + std::to_string(read) +
+                                      platform::cp1251(": в очереди и расписании будет ") +
+                                      std::to_string(largest_song_count) + platform::cp1251(" песен"));
     }
     engine.options.song_count_read = read;
     engine.options.song_count = static_cast<int>(std::clamp<std::int64_t>(read, 0, largest_song_count));

@@ -41,11 +41,9 @@ std::vector<int> song_indexes(const ListFile& current) {
         if (songlists::is_song_record(current.lines[i])) {
             songs.push_back(static_cast<int>(i));
         } else if (current.lines[i].size() > songlists::longest_song_record) {
-            const std::string step = korvint::error_text;
-            korvint::error_text = platform::cp1251("Слишком длинная строка в списке песен (не песня): ") +
-                                  current.path + platform::cp1251(", строка ") + std::to_string(i + 1);
-            korvint::log_error_hourly(current.path + "\n" + std::to_string(i));
-            korvint::error_text = step;
+            korvint::log_error_hourly(current.path + "\n" + std::to_string(i),
+                                      platform::cp1251("Слишком длинная строка в списке песен (не песня): ") +
+                                          current.path + platform::cp1251(", строка ") + std::to_string(i + 1));
         }
     }
     return songs;

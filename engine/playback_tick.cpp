@@ -111,8 +111,8 @@ bool song_end(Engine& engine) {
 // A list that has lines but no song is shown as empty, and said once an hour in the error log.
 void show_empty_list(Engine& engine) {
     if (!engine.lists.current.lines.empty()) {
-        korvint::error_text = cp1251("В списке песен нет ни одной песни: ") + engine.lists.current.path;
-        korvint::log_error_hourly(engine.lists.current.path);
+        korvint::log_error_hourly(engine.lists.current.path,
+                                  cp1251("В списке песен нет ни одной песни: ") + engine.lists.current.path);
     }
     static const std::string empty = cp1251("Список песен пуст!");
     engine.hint1.show(empty, engine.options.mini_window_on());

@@ -77,13 +77,16 @@ void log_error(bool show_report) {
 
 void log_error_and_report() { log_error(true); }
 
-void log_error_hourly(const std::string& key) {
+void log_error_hourly(const std::string& key, const std::string& text) {
     const platform::DateTime now = platform::now();
     const auto last = hourly_logged().find(key);
     // A clock set back counts as a new hour, so that the limit never silences a key for good.
     if (last != hourly_logged().end() && now >= last->second && now - last->second < one_hour) return;
     hourly_logged()[key] = now;
+    const std::string step = error_text;
+    error_text = text;
     log_error(false);
+    error_text = step;
 }
 
 void show_error_report() {

@@ -21,11 +21,11 @@ void set_error_log_path(const std::string& path);
 void log_error(bool show_report);
 void log_error_and_report();
 
-// Logs error_text without the report, unless a failure with the same key (a path, usually) was logged
-// by this call within the last hour. A failure that lasts (a file that cannot be written for good, a
-// song that never opens) must not add a line at every tick of a program that runs for months; a
-// suppressed failure writes nothing and shows nothing.
-void log_error_hourly(const std::string& key);
+// Logs the text without the report, unless a failure with the same key (a path, usually) was logged by
+// this call within the last hour. A failure that lasts (a file that cannot be written for good, a song
+// that never opens) must not add a line at every tick of a program that runs for months; a suppressed
+// failure writes nothing and shows nothing. error_text is left as it was: it names the caller's step.
+void log_error_hourly(const std::string& key, const std::string& text);
 
 // The report that counts the logged errors and offers the error list; one at a time.
 void show_error_report();

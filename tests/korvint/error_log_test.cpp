@@ -175,9 +175,10 @@ TEST(Notice, PlainBoxWithTheTitleForAnEmptyCaption) {
 }
 
 TEST_F(ErrorLog, LastingFailureIsLoggedOnceAnHourPerKeyWithoutReport) {
+    error_text = "step";
     const auto fail_hourly = [](const std::string& key, const std::string& utf8_text) {
-        error_text = cp1251(utf8_text);
-        log_error_hourly(key);
+        log_error_hourly(key, cp1251(utf8_text));
+        EXPECT_EQ(error_text, "step") << "the caller's step is kept";
     };
     fail_hourly("C:\\a.txt", "нельзя записать a");
     fail_hourly("C:\\b.txt", "нельзя записать b");
