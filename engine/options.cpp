@@ -42,6 +42,24 @@ void read_song_count(Engine& engine) {
     engine.options.song_count = static_cast<int>(std::clamp<std::int64_t>(read, 0, largest_song_count));
 }
 
+// The options that changed, as by clicks of the user.
+struct OptionChanges {
+    bool mode = false;
+    std::array<bool, 4> check_boxes{};
+};
+
+// Once the program has started, a changed option is stored (with all the others), a new mode rebuilds the
+// queue, CheckBox2 switched on opens the updater dialog and a change of CheckBox4 runs the display tick.
+void act_on_changes(Engine& engine, const OptionChanges& changes) {
+    const std::array<bool, 4>& boxes = changes.check_boxes;
+    const bool any = changes.mode || std::find(boxes.begin(), boxes.end(), true) != boxes.end();
+    if (!engine.started || !any) return;
+    store_options(engine);
+    if (changes.mode) rebuild_queue_for_new_mode(engine);
+    if (boxes[1] && engine.options.check_boxes[1] && engine.hooks.updater_dialog) engine.hooks.updater_dialog();
+    if (boxes[3] && engine.hooks.display_tick) engine.hooks.display_tick();
+}
+
 std::string mode_text(PlayMode mode) { return mode == PlayMode::none ? "" : std::to_string(static_cast<int>(mode)); }
 
 }  // namespace
@@ -61,17 +79,14 @@ void store_options(Engine& engine) {
 
 void mode_changed(Engine& engine, PlayMode mode) {
     engine.options.mode = mode;
-    if (!engine.started) return;
-    store_options(engine);
-    rebuild_queue_for_new_mode(engine);
+    act_on_changes(engine, {true, {}});
 }
 
 void check_box_changed(Engine& engine, int number, bool on) {
     engine.options.check_boxes[static_cast<size_t>(number - 1)] = on;
-    if (!engine.started) return;
-    store_options(engine);
-    if (number == 2 && on && engine.hooks.updater_dialog) engine.hooks.updater_dialog();
-    if (number == 4 && engine.hooks.display_tick) engine.hooks.display_tick();
+    OptionChanges changes;
+    changes.check_boxes[static_cast<size_t>(number - 1)] = true;
+    act_on_changes(engine, changes);
 }
 
 void apply_settings(Engine& engine) {
@@ -81,22 +96,21 @@ void apply_settings(Engine& engine) {
         engine.mini.top = korvint::clamp_top_to_work_area(
             static_cast<int>(korvint::safe_int(setting(engine, app::setting_form1_top()))), engine.mini.height);
     }
+    // Every value is taken before any change acts: the options are stored once, with all of them, so that
+    // a hand edit of several lines at once keeps every one.
+    OptionChanges changes;
     const PlayMode mode = mode_named(setting(engine, app::setting_radio_button()));
-    // A mode button switched off runs nothing; the one switched on acts as the user's click.
-    if (mode != engine.options.mode) {
-        if (mode == PlayMode::none) {
-            engine.options.mode = mode;
-        } else {
-            mode_changed(engine, mode);
-        }
-    }
-    for (int number = 1; number <= 4; ++number) {
-        const bool on = setting(engine, app::setting_check_box(number)) == "1";
-        if (on != engine.options.check_boxes[static_cast<size_t>(number - 1)]) check_box_changed(engine, number, on);
+    changes.mode = mode != engine.options.mode && mode != PlayMode::none;  // a button switched off runs nothing
+    engine.options.mode = mode;
+    for (size_t box = 0; box < changes.check_boxes.size(); ++box) {
+        const bool on = setting(engine, app::setting_check_box(static_cast<int>(box) + 1)) == "1";
+        changes.check_boxes[box] = on != engine.options.check_boxes[box];
+        engine.options.check_boxes[box] = on;
     }
     engine.options.load_time = static_cast<int>(
         korvint::safe_int(korvint::read_entry(engine.lists.settings.lines, platform::cp1251("Загрузка"), "0")));
     read_song_count(engine);
+    act_on_changes(engine, changes);
 }
 
 }  // namespace engine

@@ -208,3 +208,20 @@ TEST_F(Housekeeping, BackGivesTheSameResultWithHousekeepingOff) {
         EXPECT_EQ(file_lines(engine.lists.recent.path), (korvint::TextList{"?:\\b.mp3", "?:\\e.mp3"})) << name;
     }
 }
+
+// A hand edit that changes the mode and a check box at once: both are taken, and the file keeps both.
+TEST_F(Housekeeping, ModeAndCheckBoxEditedTogetherAreBothKept) {
+    const std::array<bool, 4> before = engine.options.check_boxes;
+    const auto on = [](bool value) { return std::string(value ? "1" : "0"); };
+    korvint::save_list({"Form1.Left=100", "Form1.Top=50", "RadioButton=3", "CheckBox1.Checked=" + on(!before[0]),
+                        "CheckBox3.Checked=1", "CheckBox4.Checked=" + on(!before[3])},
+                       engine.lists.settings.path);
+    housekeeping_tick(engine);
+    EXPECT_EQ(engine.options.mode, PlayMode::shuffle);
+    EXPECT_EQ(engine.options.check_boxes, (std::array<bool, 4>{!before[0], false, true, !before[3]}));
+    const korvint::TextList saved = file_lines(engine.lists.settings.path);
+    EXPECT_EQ(korvint::read_entry(saved, "RadioButton=", ""), "3");
+    EXPECT_EQ(korvint::read_entry(saved, "CheckBox1.Checked=", ""), on(!before[0]));
+    EXPECT_EQ(korvint::read_entry(saved, "CheckBox4.Checked=", ""), on(!before[3]));
+    EXPECT_EQ(file_lines(engine.lists.queue.path).size(), 5u) << "the queue was rebuilt by the new mode";
+}
