@@ -101,8 +101,8 @@ struct Tray {
 struct MiniWindow {
     int left = 1;
     int top = 1;
-    int width = 250;
-    int height = 60;
+    int width = 151;  // the window's own size, which keeps it inside the work area
+    int height = 55;
     bool visible = true;
     bool moving = false;  // bordered, so that it can be dragged; positions from the file wait meanwhile
     std::string song_hint;

@@ -110,6 +110,9 @@ TForm1::TForm1(engine::Engine& engine) : QWidget(nullptr, Qt::Window | Qt::Frame
     Label1->setGeometry(0, picture_height, form_width, label_height);
     Label1->on_double_click = [this] { Label1DblClick(); };
     engine_.song_label = {form_width, 8};
+    // The window is kept inside the work area by its own size.
+    engine_.mini.width = width();
+    engine_.mini.height = height();
     // Only the letters of the name and the song label are drawn; the rest of the window is see-through.
     setMask(QRegion(name.mask()) + QRegion(0, picture_height, form_width, label_height));
 
@@ -190,16 +193,18 @@ void TForm1::place_hint_flags() {
 
 void TForm1::follow_engine() {
     if (!engine_.mini.moving) move(engine_.mini.left, engine_.mini.top);
-    setVisible(engine_.mini.visible);
+    // Nothing of the mini window shows before the program has started, under the start delay window.
+    const bool shown = engine_.mini.visible && engine_.started;
+    setVisible(shown);
     if (engine_.hint1.tail) {
         hint1_->SetCorner(tail_top_left);
         hint1_->SetText(engine_.hint1.text);
         hint1_->SetColor(timetable_colour_value(engine_.hint1.colour));
-        hint1_->SetVisible(engine_.hint1.visible && engine_.mini.visible);
+        hint1_->SetVisible(engine_.hint1.visible && shown);
     }
     hint2_->SetText(engine_.hint2.text);
     hint2_->SetColor(timetable_colour_value(engine_.hint2.colour));
-    hint2_->SetVisible(engine_.hint2.visible && engine_.mini.visible);
+    hint2_->SetVisible(engine_.hint2.visible && shown);
     if (engine_.hint1.tail) place_hint_flags();
 }
 

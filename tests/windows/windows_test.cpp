@@ -185,11 +185,30 @@ TEST_F(ProgramWindows, SongCountAndCalibrationButtonsKeepTheirLimits) {
     korvint::lock_pin.clear();
 }
 
-TEST_F(ProgramWindows, MiniWindowIsPulledBackIntoTheWorkArea) {
-    korvint::save_list({"Form1.Left=5000", "Form1.Top=-20", "CheckBox3.Checked=1"}, engine.lists.settings.path);
+TEST_F(ProgramWindows, MiniWindowIsPulledBackIntoTheWorkAreaByItsRealSize) {
+    const struct {
+        const char* left;
+        const char* top;
+        QPoint placed;
+    } cases[] = {{"5000", "-20", {1000 - 151, 0}}, {"849", "645", {849, 645}}, {"850", "646", {849, 645}}};
+    for (const auto& c : cases) {
+        korvint::save_list({std::string("Form1.Left=") + c.left, std::string("Form1.Top=") + c.top, "CheckBox3.Checked=1"},
+                           engine.lists.settings.path);
+        engine::housekeeping_tick(engine);
+        windows.driver.after_tick();
+        EXPECT_EQ(mini.pos(), c.placed) << c.left << "," << c.top << ": the right and bottom edges can be reached";
+    }
+}
+
+// The mini window appears when the program has started, after the start delay window, not under it.
+TEST_F(ProgramWindows, MiniWindowWaitsForTheEndOfTheStartDelay) {
     engine::housekeeping_tick(engine);
     windows.driver.after_tick();
-    EXPECT_EQ(mini.pos(), QPoint(1000 - engine.mini.width, 0));
+    EXPECT_FALSE(mini.isVisible());
+    engine.started = true;
+    windows.show_mini_window();
+    windows.driver.after_tick();
+    EXPECT_TRUE(mini.isVisible());
 }
 
 // The list is reloaded from its file while the rating dialog is open (another program changed it, or the
