@@ -1,6 +1,7 @@
 #include "korvint/error_log.h"
 
 #include <map>
+#include <utility>
 
 #include "korvint/app_identity.h"
 #include "korvint/date_time_text.h"
@@ -68,6 +69,13 @@ void log_error_hourly(const std::string& key) {
     if (last != hourly_logged().end() && now >= last->second && now - last->second < one_hour) return;
     hourly_logged()[key] = now;
     log_error(false);
+}
+
+void log_file_failure(const std::string& message, const std::string& path) {
+    if (path == error_log_path()) return;
+    const std::string step = std::exchange(error_text, message + path);
+    log_error_hourly(path);
+    error_text = step;
 }
 
 void show_error_report() {

@@ -26,6 +26,11 @@ void log_error_and_report();
 // suppressed failure writes nothing and shows nothing.
 void log_error_hourly(const std::string& key);
 
+// Logs once an hour per file, as log_error_hourly does, the message followed by the file's path ("Невозможно
+// записать файл: " and the path); error_text is given back as the caller had it, with its step marker.
+// The error log's own failures are not logged: that line could not be written either.
+void log_file_failure(const std::string& message, const std::string& path);
+
 // The report that counts the logged errors and offers the error list; one at a time.
 void show_error_report();
 
