@@ -69,7 +69,7 @@ void follow_settings_file(Engine& engine) {
     set_list_paths(engine);
     const bool next_requested = korvint::contains(korvint::read_player_state(engine.scratch_path()), "Next");
     if (!engine.timers.timetable || next_requested) {
-        korvint::load_list(engine.lists.current.lines, engine.lists.current.path);
+        korvint::reload_list(engine.lists.current.lines, engine.lists.current.path);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -89,6 +90,15 @@ bool FileReplacement::commit() {
         return false;
     }
     return file_.commit();
+}
+
+bool files_can_be_made_in(const std::filesystem::path& folder) {
+    std::string probe = (folder / ".melodronik-XXXXXX").string();
+    const int file = ::mkstemp(probe.data());
+    if (file < 0) return false;
+    ::close(file);
+    ::unlink(probe.c_str());
+    return true;
 }
 
 bool replace_shared_file(const std::filesystem::path& target, std::string_view bytes, int attempts) {

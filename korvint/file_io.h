@@ -41,6 +41,9 @@ private:
 // without waiting for the disk to hold it, which would cost more than the playback itself.
 bool replace_shared_file(const std::filesystem::path& target, std::string_view bytes, int attempts);
 
+// Whether a new file can be made in the folder now: one is made and deleted again.
+bool files_can_be_made_in(const std::filesystem::path& folder);
+
 // Pauses for a random 0 to 9 ms between two attempts at a file that is in use.
 void pause_before_retry();
 // Replaces that pause (tests count the attempts with it); an empty function brings back the random pause.

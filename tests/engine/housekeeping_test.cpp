@@ -136,3 +136,21 @@ TEST_F(Housekeeping, LockedProgramKeepsItsSettingsAndCommandsWait) {
     EXPECT_EQ(korvint::read_entry(file_lines(engine.lists.settings.path), "RadioButton=", ""), "1")
         << "the locked copy writes back its settings unchanged";
 }
+
+// The current list is read again at every tick: a file replaced by a folder leaves the songs in memory,
+// with one line in the error log; a deleted file is an empty list.
+TEST_F(Housekeeping, CurrentListThatCannotBeReadIsKeptAndADeletedOneIsEmpty) {
+    engine.timers.timetable = false;
+    const korvint::TextList records = engine.lists.current.lines;
+    const auto list = folder.native() / "Список песен.txt";
+    std::filesystem::remove(list);
+    std::filesystem::create_directory(list);
+    for (int tick = 0; tick < 3; ++tick) housekeeping_tick(engine);
+    EXPECT_EQ(engine.lists.current.lines, records);
+    const korvint::TextList log = file_lines(folder.file("Ошибки программы.txt"));
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].rfind(cp1251("Невозможно прочитать файл: ") + engine.lists.current.path + " (", 0), 0u) << log[0];
+    std::filesystem::remove(list);
+    housekeeping_tick(engine);
+    EXPECT_TRUE(engine.lists.current.lines.empty());
+}
