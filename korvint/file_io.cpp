@@ -70,7 +70,8 @@ FileReplacement::FileReplacement(const std::filesystem::path& target)
     : file_(QString::fromStdString(target.string())) {}
 
 bool FileReplacement::open(int attempts) {
-    // QSaveFile refuses a folder in the target's place on its own, leaving errno as it was: no retry.
+    // QSaveFile refuses a folder in the target's place by itself, without a system error: errno stays 0 and
+    // the open is not tried again.
     return open_with_retries(attempts, [this] { return file_.open(QIODevice::WriteOnly); });
 }
 
