@@ -63,7 +63,7 @@ void set_list_paths(Engine& engine) {
 }
 
 void follow_settings_file(Engine& engine) {
-    korvint::load_list(engine.lists.settings.lines, engine.lists.settings.path);
+    korvint::reload_list(engine.lists.settings.lines, engine.lists.settings.path);
     apply_settings(engine);
     if (!korvint::primary_copy) engine.state.cd_mode = engine.scratch->ReadLine(korvint::scratch_cd_line) == "1";
     set_list_paths(engine);
