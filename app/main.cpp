@@ -1,7 +1,10 @@
 // Мелодроник: plays music unattended all day from song lists.
 #include <QApplication>
 
+#include <cstdio>
+
 #include "app/program.h"
+#include "app/startup.h"
 #include "korvint/dialog_seam.h"
 #include "korvint/widget_dialogs.h"
 
@@ -21,6 +24,12 @@ void quiet_headless_warnings() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Without a drive for the program folder none of the program's files would be found: it would play
+    // nothing and say nothing, so it refuses to start.
+    if (const auto problem = app::program_folder_problem()) {
+        std::fprintf(stderr, "%s\n", problem->c_str());
+        return 2;
+    }
     QApplication application(argc, argv);
     quiet_headless_warnings();
     korvint::WidgetDialogs dialogs;

@@ -45,6 +45,7 @@ Program::LibraryStart::LibraryStart() {
     korvint::start_library();
     korvint::set_application_title(platform::cp1251("Мелодроник"));
     QApplication::setQuitOnLastWindowClosed(false);
+    warn_if_program_folder_unwritable();
 }
 
 Program::Program()

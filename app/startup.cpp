@@ -2,13 +2,21 @@
 
 #include <QProcess>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "app/settings_file.h"
 #include "engine/housekeeping.h"
 #include "engine/play_queue.h"
+#include "korvint/app_identity.h"
+#include "korvint/error_log.h"
+#include "korvint/file_io.h"
 #include "korvint/paths.h"
 #include "korvint/single_instance.h"
+#include "korvint/text_helpers.h"
 #include "korvint/text_store.h"
 #include "platform/cp1251.h"
+#include "platform/program_folder.h"
 
 namespace app {
 namespace {
@@ -31,6 +39,31 @@ void start_restart_program() {
 }
 
 }  // namespace
+
+std::optional<std::string> program_folder_problem() {
+    if (!korvint::exe_path().empty()) return std::nullopt;
+    const std::string folder = platform::executable_path().parent_path().string();
+    if (!platform::from_utf8(platform::executable_path().string())) {
+        return "Мелодроник не запущен: путь программы в папке " + folder +
+               " нельзя записать буквами Windows-1251. Перенесите программу в другую папку.";
+    }
+    return "Мелодроник не запущен: ни один диск из MELODRONIK_DRIVES не содержит папку программы " + folder +
+           ". Добавьте диск, который ее содержит, например Z=/.";
+}
+
+void warn_if_program_folder_unwritable() {
+    const std::filesystem::path folder = platform::executable_path().parent_path();
+    if (korvint::files_can_be_made_in(folder)) return;
+    static const std::string pattern = cp1251(
+        "Папка программы закрыта для записи: %s.\rПрограмма \"%s\" будет играть музыку, но не сохранит ни настроек, "
+        "ни списков песен, ни очереди. Разрешите запись в эту папку и запустите программу снова.");
+    const std::string name = platform::from_utf8(folder.string()).value_or(korvint::exe_folder());
+    const std::string text = korvint::fill_template(pattern, {name, korvint::application_title()});
+    std::string line = platform::to_utf8(text);
+    std::replace(line.begin(), line.end(), '\r', '\n');
+    std::fprintf(stderr, "%s\n", line.c_str());
+    korvint::show_notice(text);
+}
 
 void load_program_lists(engine::Engine& engine) {
     engine::Lists& lists = engine.lists;

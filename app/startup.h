@@ -1,11 +1,21 @@
 #pragma once
 // The start-up steps of a run that need no window: the shared lists of the mini window's creation and
 // the engine's part of the main window's creation.
+#include <optional>
 #include <string>
 
 #include "engine/engine.h"
 
 namespace app {
+
+// Why the program cannot run at all: no drive of the drive table holds the program folder, so that none of
+// its files would be found. A line for the standard error stream (UTF-8) naming the folder; nothing when
+// a drive holds it.
+std::optional<std::string> program_folder_problem();
+
+// A program folder that cannot be written is named in a box and on the standard error stream: the program
+// plays, but keeps nothing that it changes.
+void warn_if_program_folder_unwritable();
 
 // Settings normalised (written by the primary copy), the current list (a primary copy fills an empty one
 // with the three default tunes and saves it), the play queue and the recent songs, into the engine.

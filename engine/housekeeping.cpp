@@ -65,13 +65,13 @@ void set_list_paths(Engine& engine) {
 }
 
 void follow_settings_file(Engine& engine) {
-    korvint::load_list(engine.lists.settings.lines, engine.lists.settings.path);
+    korvint::reload_list(engine.lists.settings.lines, engine.lists.settings.path);
     apply_settings(engine);
     if (!korvint::primary_copy) engine.state.cd_mode = engine.scratch->ReadLine(korvint::scratch_cd_line) == "1";
     set_list_paths(engine);
     const bool next_requested = korvint::contains(korvint::read_player_state(engine.scratch_path()), "Next");
     if (!engine.timers.timetable || next_requested) {
-        korvint::load_list(engine.lists.current.lines, engine.lists.current.path);
+        korvint::reload_list(engine.lists.current.lines, engine.lists.current.path);
     }
 }
 

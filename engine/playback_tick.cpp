@@ -92,7 +92,7 @@ bool song_end(Engine& engine) {
     korvint::save_list(engine.lists.settings.lines, engine.lists.settings.path);
     write_state(engine, ">Play");
     ListFile& queue = engine.lists.queue;
-    korvint::load_list(queue.lines, queue.path);
+    korvint::reload_list(queue.lines, queue.path);
     korvint::delete_line(queue.lines, 0);
     korvint::save_list(queue.lines, queue.path);
     if (!songs.current.empty()) {
@@ -163,7 +163,7 @@ bool timetable_shows_queue(const Engine& engine) {
 // A second copy shows the primary copy's queue in the timetable.
 void second_copy_tick(Engine& engine) {
     engine.texts.label1 = cp1251("Работает в ДЕМО-режиме!");
-    korvint::load_list(engine.lists.queue.lines, engine.lists.queue.path);
+    korvint::reload_list(engine.lists.queue.lines, engine.lists.queue.path);
     const korvint::TextList& queue = engine.lists.queue.lines;
     if (queue.empty() || timetable_shows_queue(engine)) return;
     new_timetable_colour(engine);
@@ -263,7 +263,7 @@ std::string song_time_text(std::int64_t ms, std::int64_t length) {
 void playback_tick(Engine& engine) {
     if (engine.closing()) return;
     try {
-        if (!korvint::file_present(engine.scratch_path())) {
+        if (engine.scratch->lost()) {
             exit_question(engine);
             return;
         }

@@ -89,6 +89,10 @@ void log_error_hourly(const std::string& key, const std::string& text) {
     error_text = step;
 }
 
+void log_file_failure(const std::string& message, const std::string& path) {
+    if (path != error_log_path()) log_error_hourly(path, message + path);
+}
+
 void show_error_report() {
     if (report_showing || !file_present(error_log_path())) return;
     report_showing = true;

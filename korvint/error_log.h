@@ -27,6 +27,11 @@ void log_error_and_report();
 // failure writes nothing and shows nothing. error_text is left as it was: it names the caller's step.
 void log_error_hourly(const std::string& key, const std::string& text);
 
+// Logs once an hour per file, as log_error_hourly does, the message followed by the file's path ("Невозможно
+// записать файл: " and the path). The error log's own failures are not logged: that line could not be
+// written either.
+void log_file_failure(const std::string& message, const std::string& path);
+
 // The report that counts the logged errors and offers the error list; one at a time.
 void show_error_report();
 

@@ -2,23 +2,59 @@
 
 #include <QRandomGenerator>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <thread>
 
 namespace korvint {
+namespace {
+
+std::function<void()>& installed_pause() {
+    static std::function<void()> pause;
+    return pause;
+}
+
+// Tries to open until `open` succeeds, at most `attempts` times with a pause between two, as long as the
+// failure (errno after `open`) may pass.
+bool open_with_retries(int attempts, const std::function<bool()>& open) {
+    for (int attempt = 1;; ++attempt) {
+        errno = 0;
+        if (open()) return true;
+        if (attempt >= attempts || !failure_may_pass(errno)) return false;
+        pause_before_retry();
+    }
+}
+
+// A target that stands there as something other than a file (a folder, above all) is never replaced:
+// exchanging it for the new file would move a folder of the user's away.
+bool replaceable(const std::filesystem::path& target) {
+    struct stat status {};
+    return ::stat(target.c_str(), &status) != 0 || S_ISREG(status.st_mode);
+}
+
+}  // namespace
 
 void pause_before_retry() {
+    if (installed_pause()) return installed_pause()();
     std::this_thread::sleep_for(std::chrono::milliseconds(QRandomGenerator::global()->bounded(10)));
+}
+
+void set_retry_pause(std::function<void()> pause) { installed_pause() = std::move(pause); }
+
+bool failure_may_pass(int error_number) {
+    return error_number == EBUSY || error_number == EINTR || error_number == EAGAIN ||
+           error_number == EWOULDBLOCK || error_number == ETXTBSY;
 }
 
 std::optional<std::string> read_whole_file(const std::filesystem::path& file, int attempts) {
     int handle = -1;
-    for (int attempt = 1; (handle = ::open(file.c_str(), O_RDONLY | O_CLOEXEC)) < 0; ++attempt) {
-        if (attempt >= attempts) return std::nullopt;
-        pause_before_retry();
+    if (!open_with_retries(attempts, [&] { return (handle = ::open(file.c_str(), O_RDONLY | O_CLOEXEC)) >= 0; })) {
+        return std::nullopt;
     }
     std::string content;
     char block[file_block_size];
@@ -34,11 +70,9 @@ FileReplacement::FileReplacement(const std::filesystem::path& target)
     : file_(QString::fromStdString(target.string())) {}
 
 bool FileReplacement::open(int attempts) {
-    for (int attempt = 1;; ++attempt) {
-        if (file_.open(QIODevice::WriteOnly)) return true;
-        if (attempt >= attempts) return false;
-        pause_before_retry();
-    }
+    // QSaveFile refuses a folder in the target's place by itself, without a system error: errno stays 0 and
+    // the open is not tried again.
+    return open_with_retries(attempts, [this] { return file_.open(QIODevice::WriteOnly); });
 }
 
 bool FileReplacement::write(std::string_view bytes, std::size_t block_size) {
@@ -59,18 +93,27 @@ bool FileReplacement::commit() {
     return file_.commit();
 }
 
+bool files_can_be_made_in(const std::filesystem::path& folder) {
+    std::string probe = (folder / ".melodronik-XXXXXX").string();
+    const int file = ::mkstemp(probe.data());
+    if (file < 0) return false;
+    ::close(file);
+    ::unlink(probe.c_str());
+    return true;
+}
+
 bool replace_shared_file(const std::filesystem::path& target, std::string_view bytes, int attempts) {
     // Plain system calls: this runs twenty times a second, and Qt's temporary file costs more than the
     // writing. The mode is that of any new file (the umask applies), so another user's copy reads it too.
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+    if (!replaceable(target)) return false;
     std::string temporary;
     int file = -1;
-    for (int attempt = 1;; ++attempt) {
+    const bool opened = open_with_retries(attempts, [&] {
         temporary = target.string() + "." + std::to_string(QRandomGenerator::global()->generate());
-        if ((file = ::open(temporary.c_str(), flags, 0666)) >= 0) break;
-        if (attempt >= attempts) return false;
-        pause_before_retry();
-    }
+        return (file = ::open(temporary.c_str(), flags, 0666)) >= 0;
+    });
+    if (!opened) return false;
     bool written = true;
     for (size_t done = 0; written && done < bytes.size();) {
         const ssize_t count = ::write(file, bytes.data() + done, bytes.size() - done);

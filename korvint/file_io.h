@@ -3,6 +3,7 @@
 #include <QSaveFile>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,8 +13,13 @@ namespace korvint {
 // Block size of every read and write of the library's files.
 constexpr std::size_t file_block_size = 61440;
 
-// The whole content of a file; nothing when it cannot be opened. With attempts above 1 a failed open is
-// tried again after a random pause of 0 to 9 ms, as while another program holds the file.
+// Whether a failed open may succeed when tried again: the file is busy or the call was interrupted. A
+// missing permission, a read-only disk, a folder in the file's place or a full disk stays as it is, and
+// trying again would only hold the program up.
+bool failure_may_pass(int error_number);
+
+// The whole content of a file; nothing when it cannot be opened. With attempts above 1 a failed open
+// that may pass is tried again after a random pause of 0 to 9 ms, as while another program holds the file.
 std::optional<std::string> read_whole_file(const std::filesystem::path& file, int attempts);
 
 // A file being replaced: the bytes go to a temporary file beside the target, which takes the target's
@@ -35,7 +41,12 @@ private:
 // without waiting for the disk to hold it, which would cost more than the playback itself.
 bool replace_shared_file(const std::filesystem::path& target, std::string_view bytes, int attempts);
 
+// Whether a new file can be made in the folder now: one is made and deleted again.
+bool files_can_be_made_in(const std::filesystem::path& folder);
+
 // Pauses for a random 0 to 9 ms between two attempts at a file that is in use.
 void pause_before_retry();
+// Replaces that pause (tests count the attempts with it); an empty function brings back the random pause.
+void set_retry_pause(std::function<void()> pause);
 
 }  // namespace korvint

@@ -15,6 +15,9 @@ namespace {
 constexpr int default_colour = 0x00FFFF;  // yellow
 constexpr int outline_colour = 1;         // red 1: looks black, and black is the see-through key
 constexpr int tail_size = 15;
+// A balloon is at most as wide as the work area and this many lines high; the rest of its text is cut off.
+constexpr int most_lines = 4;
+constexpr int balloon_edges = 15;  // the pixels beside the label: 5 before it, 10 after
 
 QColor colour_of(int value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
 
@@ -62,7 +65,8 @@ void THint::redraw() {
     QFont font = label_->font();
     font.setPointSize(font_size_);
     label_->setFont(font);
-    label_->setText(display_text(text_));
+    const int widest = platform::work_area().width - balloon_edges;
+    label_->setText(fitted_text(display_text(text_), QFontMetrics(font), widest, most_lines));
     label_->setStyleSheet(QString("background-color: %1; color: %2")
                               .arg(colour_of(colour_).name(), colour_of(font_colour_).name()));
     label_->adjustSize();

@@ -1,7 +1,8 @@
 #pragma once
 // THint: a small borderless balloon with a text and, on request, a pointed tail at one corner, over the
-// desktop and other windows. Pixels outside the balloon are cut away with a window mask, so it looks the
-// same with and without a compositor. Every setter redraws only when the value really changes.
+// desktop and other windows. It sizes itself to its text, up to the work area's width and a few lines.
+// Pixels outside the balloon are cut away with a window mask, so it looks the same with and without a
+// compositor. Every setter redraws only when the value really changes.
 #include <QImage>
 #include <QLabel>
 #include <QWidget>

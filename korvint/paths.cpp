@@ -120,6 +120,12 @@ std::optional<fs::path> present_file(const std::string& path) {
 
 bool file_present(const std::string& path) { return present_file(path).has_value(); }
 
+bool entry_present(const std::string& path) {
+    const auto native = native_path_of(path);
+    std::error_code error;
+    return native && fs::exists(fs::symlink_status(*native, error));
+}
+
 std::int64_t file_size_of(const std::string& path) {
     const auto file = present_file(path);
     std::error_code error;

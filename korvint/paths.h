@@ -41,6 +41,8 @@ std::optional<std::filesystem::path> present_file(const std::string& path);
 
 // True when the path names an existing file (a folder never counts); letter case is ignored.
 bool file_present(const std::string& path);
+// True when anything stands at the path, a file, a folder or another entry; letter case is ignored.
+bool entry_present(const std::string& path);
 // The file's size in bytes, 0 when it is absent.
 std::int64_t file_size_of(const std::string& path);
 

@@ -44,7 +44,7 @@ std::string read_player_state(const std::string& scratch_path) {
 }
 
 TKonfiguratsiya::TKonfiguratsiya() : path_(scratch_file_path()) {
-    load_list(lines_, path_);
+    seen_ = load_list(lines_, path_);
     connect(&timer_, &QTimer::timeout, this, &TKonfiguratsiya::heartbeat);
     timer_.start(heartbeat_interval_ms);
 }
@@ -62,6 +62,12 @@ void TKonfiguratsiya::WriteLine(int index, const std::string& text) {
     if (!load_list_for_change(lines_, path_)) return;
     set_line(lines_, index, text);
     save_scratch_lines(lines_, path_);
+}
+
+bool TKonfiguratsiya::lost() {
+    const bool present = file_present(path_);
+    seen_ = seen_ || present;
+    return seen_ && !present;
 }
 
 void TKonfiguratsiya::heartbeat() {

@@ -45,12 +45,18 @@ public:
     std::string ReadLine(int index);
     void WriteLine(int index, const std::string& text);
 
+    // True when the file that this copy has seen is no longer there: the primary copy has ended, or
+    // somebody deleted it. A copy that never had one, in a program folder where it cannot be made, has
+    // lost nothing and plays on.
+    bool lost();
+
 private:
     void heartbeat();
 
     std::string path_;
     TextList lines_;
     QTimer timer_;
+    bool seen_ = false;
 };
 
 }  // namespace korvint

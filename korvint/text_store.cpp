@@ -1,9 +1,22 @@
 #include "korvint/text_store.h"
 
+#include "korvint/error_log.h"
 #include "korvint/file_io.h"
 #include "korvint/paths.h"
+#include "platform/cp1251.h"
 
 namespace korvint {
+namespace {
+
+bool write_list(const TextList& list, const std::string& path, Saving saving) {
+    const auto file = native_path_of(path);
+    if (!file) return false;
+    if (saving == Saving::shared) return replace_shared_file(*file, join_lines(list), file_open_attempts);
+    FileReplacement replacement(*file);
+    return replacement.open(file_open_attempts) && replacement.write(join_lines(list)) && replacement.commit();
+}
+
+}  // namespace
 
 TextList split_lines(std::string_view text) {
     TextList lines;
@@ -33,23 +46,30 @@ std::string join_lines(const TextList& list) {
 bool load_list(TextList& list, const std::string& path) {
     list.clear();
     const auto file = present_file(path);
-    if (!file) return false;
-    const auto content = read_whole_file(*file, file_open_attempts);
-    if (!content) return false;
-    list = split_lines(*content);
-    return true;
+    const auto content = file ? read_whole_file(*file, file_open_attempts) : std::nullopt;
+    if (content) {
+        list = split_lines(*content);
+        return true;
+    }
+    if (entry_present(path)) log_file_failure(platform::cp1251("Невозможно прочитать файл: "), path);
+    return false;
 }
 
 bool load_list_for_change(TextList& list, const std::string& path) {
-    return load_list(list, path) || !file_present(path);
+    return load_list(list, path) || !entry_present(path);
+}
+
+bool reload_list(TextList& list, const std::string& path) {
+    TextList lines;
+    if (!load_list_for_change(lines, path)) return false;
+    list = std::move(lines);
+    return true;
 }
 
 bool save_list(const TextList& list, const std::string& path, Saving saving) {
-    const auto file = native_path_of(path);
-    if (!file) return false;
-    if (saving == Saving::shared) return replace_shared_file(*file, join_lines(list), file_open_attempts);
-    FileReplacement replacement(*file);
-    return replacement.open(file_open_attempts) && replacement.write(join_lines(list)) && replacement.commit();
+    if (write_list(list, path, saving)) return true;
+    log_file_failure(platform::cp1251("Невозможно записать файл: "), path);
+    return false;
 }
 
 bool load_list_or_backup(TextList& list, const std::string& path) {

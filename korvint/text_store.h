@@ -9,17 +9,23 @@
 
 namespace korvint {
 
-// Tries at opening a file that another program holds, with a random pause of 0 to 9 ms between two.
+// Tries at opening a file that another program holds, with a random pause of 0 to 9 ms between two. A
+// failure that cannot pass (no permission, a read-only disk, a folder in the file's place, a full disk)
+// ends the tries at once, and a file that is there but cannot be read or written is logged once an hour.
 constexpr int file_open_attempts = 300;
 
 TextList split_lines(std::string_view text);
 std::string join_lines(const TextList& list);
 
-// Clears the list and fills it from the file; false when the file is absent or could not be opened.
+// Clears the list and fills it from the file; false when the file is absent or could not be read.
 bool load_list(TextList& list, const std::string& path);
 // Loads a file that is about to be changed and saved: true when the file was read or is absent (an
-// empty list to start from), false when it is there but unreadable, and saving would wipe it.
+// empty list to start from), false when something is there that cannot be read, and saving would wipe it.
 bool load_list_for_change(TextList& list, const std::string& path);
+// Reads a list that the program keeps in memory again: from the file, or empty when the file is absent.
+// A file that is there but cannot be read (a folder in its place, no permission) leaves the list as it
+// was, so that the program goes on with what it has; false then.
+bool reload_list(TextList& list, const std::string& path);
 // How a save reaches the disk: `durable` returns when the disk holds the new file (lists, settings, logs);
 // `shared` only replaces the file for the other running copies (the scratch file, rewritten many times a
 // second and worthless after a crash).

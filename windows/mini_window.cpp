@@ -3,6 +3,7 @@
 #include <QBitmap>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include "korvint/app_identity.h"
 #include "korvint/desktop.h"
@@ -28,6 +29,7 @@ constexpr int label_height = 30;
 constexpr int display_interval_ms = 50;
 constexpr int battery_interval_ms = 60000;
 constexpr int no_tail = 4;
+constexpr int hint_lines = 4;
 constexpr int tail_top_left = 2;
 const QColor label_colour = Qt::white;
 const QColor text_colour(128, 0, 0);
@@ -50,10 +52,10 @@ SongLabel::SongLabel(const engine::Engine& engine, QWidget* parent) : QWidget(pa
     setFont(small);
 }
 
-const QString& SongLabel::ShownText::of(const std::string& text) {
+const QString& SongLabel::ShownText::of(const std::string& text, const QFontMetrics& metrics, int width, int lines) {
     if (text != source || (shown.isEmpty() && !text.empty())) {
         source = text;
-        shown = korvint::display_text(text);
+        shown = korvint::fitted_text(korvint::display_text(text), metrics, width, lines);
     }
     return shown;
 }
@@ -66,7 +68,8 @@ void SongLabel::paintEvent(QPaintEvent*) {
     const int fs = engine_.song_label.font_size;
     QPainter painter(this);
     painter.fillRect(rect(), label_colour);
-    const QString& hint = hint_.of(mini.song_hint);
+    // A hint sizes itself to its text: it gets at most the work area's width and a few lines.
+    const QString& hint = hint_.of(mini.song_hint, QFontMetrics(QToolTip::font()), platform::work_area().width, hint_lines);
     if (toolTip() != hint) setToolTip(hint);
     if (mini.list_empty) return;
     painter.fillRect(QRect(QPoint(0, 0), QPoint(mini.progress, 2)), Qt::red);
@@ -76,8 +79,8 @@ void SongLabel::paintEvent(QPaintEvent*) {
     painter.drawEllipse(QRect(QPoint(mini.progress - 1, 0), QPoint(mini.progress + 1, 2)));
     painter.setPen(text_colour);
     const int line = painter.fontMetrics().ascent();
-    painter.drawText(0, 3 + line, song_.of(mini.song_name));
-    painter.drawText(0, 2 * fs + 1 + line, times_.of(mini.times_line));
+    painter.drawText(0, 3 + line, song_.of(mini.song_name, painter.fontMetrics(), w, 1));
+    painter.drawText(0, 2 * fs + 1 + line, times_.of(mini.times_line, painter.fontMetrics(), w, 1));
     if (!mini.seconds_left.empty()) {
         painter.drawText(mini.seconds_left_x, 2 * fs + 1 + line, QString::fromStdString(mini.seconds_left));
     }

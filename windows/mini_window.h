@@ -27,11 +27,12 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    // A text of the engine as the label shows it; converted again only when it changed.
+    // A text of the engine as the label shows it, cut to a box of `width` pixels and `lines` lines;
+    // converted and cut again only when it changed.
     struct ShownText {
         std::string source;
         QString shown;
-        const QString& of(const std::string& text);
+        const QString& of(const std::string& text, const QFontMetrics& metrics, int width, int lines);
     };
 
     // The engine's values the label draws.

@@ -75,7 +75,8 @@ void SliderWindow::paintEvent(QPaintEvent*) {
         painter.setFont(font);
         painter.setPen(QColor(128, 0, 0));
         const int ascent = painter.fontMetrics().ascent();
-        painter.drawText(0, bar_height + ascent, korvint::to_widget_text(korvint::file_name_of(songs.current)));
+        const QString name = korvint::to_widget_text(korvint::file_name_of(songs.current));
+        painter.drawText(0, bar_height + ascent, korvint::fitted_text(name, painter.fontMetrics(), w, 1));
         painter.drawText(0, 40 + ascent, QString::fromStdString(engine::song_time_text(position, songs.length) + "/" +
                                                                 engine::song_time_text(songs.length, songs.length)));
         font.setPointSize(close_font_size);

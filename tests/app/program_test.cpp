@@ -132,3 +132,21 @@ TEST_F(Program, SecondCopyAnsweringNoRunsInDemoModeAndItsNextReachesTheFirst) {
     EXPECT_TRUE(fs::exists(folder.native() / "Конфигурация.tmp")) << "the second copy leaves the first copy's file";
     stop(*first);
 }
+
+TEST_F(Program, DriveTableWithoutTheProgramFolderIsRefusedBeforeAnythingIsWritten) {
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("MELODRONIK_DRIVES", "C=/nowhere/drive_c");
+    program.setProcessEnvironment(environment);
+    program.start(QString::fromStdString((folder.native() / "melodronik").string()));
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 2);
+    const std::string said = program.readAllStandardError().toStdString();
+    EXPECT_NE(said.find("MELODRONIK_DRIVES"), std::string::npos) << said;
+    EXPECT_NE(said.find(folder.native().string()), std::string::npos) << said;
+    std::set<std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder.native())) files.insert(entry.path().filename().string());
+    EXPECT_EQ(files, (std::set<std::string>{"drive_c", "melodronik", "scripted_program"}));
+}

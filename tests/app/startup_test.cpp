@@ -1,9 +1,12 @@
 #include "app/startup.h"
 
+#include <unistd.h>
+
 #include "app/start_delay.h"
 #include "korvint/scratch_file.h"
 #include "korvint/single_instance.h"
 #include "korvint/text_store.h"
+#include "platform/program_folder.h"
 #include "tests/support/engine_fixture.h"
 
 using testing_support::cp1251;
@@ -71,4 +74,62 @@ TEST_F(Startup, StartDelayCountsDownAndStartsPlayback) {
     engine.lists.settings.lines = {};
     app::start_playback(engine);
     EXPECT_EQ(korvint::read_player_state(engine.scratch_path()), "Play");
+}
+
+// Lists replaced by folders at start: the default tunes play, the queue is made anew, and each file has
+// its one line in the error log; the housekeeping tick keeps the tunes.
+TEST_F(Startup, ListsThatCannotBeReadStartWithTheDefaultTunes) {
+    for (const char* name : {"Список песен.txt", "Список песен, ожидающих к воспроизведению.txt", "Список последних песен.txt"}) {
+        std::filesystem::create_directory(folder.native() / name);
+    }
+    app::load_program_lists(engine);
+    app::start_engine(engine);
+    ASSERT_EQ(engine.lists.current.lines.size(), 3u);
+    EXPECT_EQ(engine.lists.current.lines[0], "?:\\WINDOWS\\Media\\flourish.mid");
+    EXPECT_EQ(engine.lists.queue.lines.size(), 50u);
+    const korvint::TextList log = file_lines(folder.file("Ошибки программы.txt"));
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].rfind(cp1251("Невозможно прочитать файл: ") + engine.lists.current.path + " (", 0), 0u) << log[0];
+}
+
+// A program folder that cannot be written is named at start, in a box and on the standard error stream;
+// then the program goes on.
+TEST_F(Startup, ProgramFolderThatCannotBeWrittenIsNamedAtStart) {
+    app::warn_if_program_folder_unwritable();
+    EXPECT_TRUE(dialogs.messages.empty()) << "a folder that can be written";
+    const struct {
+        const char* what;
+        bool make_read_only;
+    } cases[] = {{"a program folder that is not there (not even root can write it)", false}, {"a read-only folder", true}};
+    for (const auto& c : cases) {
+        if (c.make_read_only && ::geteuid() == 0) continue;
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path program = folder.native() / "program";
+        if (c.make_read_only) {
+            std::filesystem::create_directory(program);
+            std::filesystem::permissions(program, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        }
+        platform::set_executable_path(program / "melodronik");
+        dialogs.messages.clear();
+        testing::internal::CaptureStderr();
+        app::warn_if_program_folder_unwritable();
+        const std::string said = testing::internal::GetCapturedStderr();
+        platform::set_executable_path(folder.native() / "melodronik");
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        const std::string text = cp1251("Папка программы закрыта для записи: ") + cp1251(program.string());
+        EXPECT_EQ(dialogs.messages[0].text.rfind(text, 0), 0u) << platform::to_utf8(dialogs.messages[0].text);
+        EXPECT_NE(said.find("Папка программы закрыта для записи: " + program.string()), std::string::npos) << said;
+    }
+}
+
+// A drive table in which no drive holds the program folder finds none of the program's files: the
+// program refuses it before anything else, naming the folder.
+TEST_F(Startup, DriveTableWithoutTheProgramFolderIsRefused) {
+    EXPECT_FALSE(app::program_folder_problem());
+    folder.set_drives("C=/nowhere/drive_c");
+    const auto problem = app::program_folder_problem();
+    folder.set_drives("C=" + (folder.native() / "drive_c").string() + ";Z=/");
+    ASSERT_TRUE(problem);
+    EXPECT_NE(problem->find("MELODRONIK_DRIVES"), std::string::npos) << *problem;
+    EXPECT_NE(problem->find(folder.native().string()), std::string::npos) << *problem;
 }

@@ -225,3 +225,27 @@ TEST_F(Housekeeping, ModeAndCheckBoxEditedTogetherAreBothKept) {
     EXPECT_EQ(korvint::read_entry(saved, "CheckBox4.Checked=", ""), on(!before[3]));
     EXPECT_EQ(file_lines(engine.lists.queue.path).size(), 5u) << "the queue was rebuilt by the new mode";
 }
+
+// The settings and the current list are read again at every tick: a file replaced by a folder leaves what
+// is in memory, with one line in the error log; a deleted list is an empty list.
+TEST_F(Housekeeping, FilesThatCannotBeReadAreKeptAndADeletedListIsEmpty) {
+    engine.timers.timetable = false;
+    write_settings("RadioButton=2");
+    housekeeping_tick(engine);
+    const korvint::TextList records = engine.lists.current.lines;
+    for (const char* name : {"Программа.ini", "Список песен.txt"}) {
+        std::filesystem::remove(folder.native() / name);
+        std::filesystem::create_directory(folder.native() / name);
+    }
+    for (int tick = 0; tick < 3; ++tick) housekeeping_tick(engine);
+    EXPECT_EQ(engine.options.mode, PlayMode::list_order);
+    EXPECT_EQ(engine.lists.current.lines, records);
+    const korvint::TextList log = file_lines(folder.file("Ошибки программы.txt"));
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].rfind(cp1251("Невозможно прочитать файл: ") + engine.lists.settings.path + " (", 0), 0u) << log[0];
+    EXPECT_EQ(log[1].rfind(cp1251("Невозможно прочитать файл: ") + engine.lists.current.path + " (", 0), 0u) << log[1];
+    const auto list = folder.native() / "Список песен.txt";
+    std::filesystem::remove(list);
+    housekeeping_tick(engine);
+    EXPECT_TRUE(engine.lists.current.lines.empty());
+}

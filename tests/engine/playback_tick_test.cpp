@@ -161,6 +161,7 @@ TEST_F(PlaybackTick, DeletedScratchFileBringsTheExitQuestion) {
     bool restarted = false;
     engine.hooks.close_program = [&] { closed = true; };
     engine.hooks.restart_program = [&] { restarted = true; };
+    playback_tick(engine);
     std::filesystem::remove(folder.native() / "Конфигурация.tmp");
     dialogs.answers = {2};
     playback_tick(engine);
@@ -171,6 +172,32 @@ TEST_F(PlaybackTick, DeletedScratchFileBringsTheExitQuestion) {
     EXPECT_TRUE(closed);
     EXPECT_TRUE(restarted) << "\"Нет\" starts the program again";
     EXPECT_FALSE(engine.timers.playback);
+}
+
+// A copy whose scratch file could never be made, as in a program folder that cannot be written, has not
+// lost it: it plays on and asks nothing.
+TEST_F(PlaybackTick, ScratchFileThatWasNeverThereBringsNoExitQuestion) {
+    std::filesystem::remove(folder.native() / "Конфигурация.tmp");
+    std::filesystem::create_directory(folder.native() / "Конфигурация.tmp");
+    scratch = std::make_unique<korvint::TKonfiguratsiya>();
+    engine.scratch = scratch.get();
+    for (int tick = 0; tick < 3; ++tick) playback_tick(engine);
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(engine.timers.playback);
+    EXPECT_EQ(media.FileName(), resolved("a"));
+}
+
+// The queue file replaced by a folder: the songs go on in the order that the program holds in memory.
+TEST_F(PlaybackTick, QueueThatCannotBeReadPlaysOnFromMemory) {
+    playback_tick(engine);
+    const auto queue = folder.native() / "Список песен, ожидающих к воспроизведению.txt";
+    std::filesystem::remove(queue);
+    std::filesystem::create_directory(queue);
+    play_for(180);
+    playback_tick(engine);
+    EXPECT_EQ(media.FileName(), resolved("b"));
+    EXPECT_EQ(engine.lists.queue.lines, (korvint::TextList{path("b"), path("c"), path("d")}));
+    EXPECT_EQ(file_lines(folder.file("Ошибки программы.txt")).size(), 1u);
 }
 
 TEST_F(PlaybackTick, MiniWindowValuesFollowThePosition) {

@@ -85,6 +85,35 @@ TEST_F(Hint, EqualValuesDoNotRedraw) {
     EXPECT_FALSE(hint.window().isVisible());
 }
 
+// A balloon sizes itself to its text, but never wider than the work area nor higher than a few lines: the
+// rest is cut off with "…". A list line of a megabyte must not ask for an image of gigabytes.
+TEST_F(Hint, HugeTextGivesABalloonNoLargerThanTheWorkArea) {
+    std::string many_lines;
+    for (int line = 0; line < 10000; ++line) many_lines += "line " + std::to_string(line) + "\r";
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"one line of a megabyte", std::string(1 << 20, 'x')},
+        {"ten thousand lines", many_lines},
+        {"long lines", std::string(5000, 'y') + "\r" + std::string(5000, 'z')},
+    };
+    THint four_lines("a\ra\ra\ra", 0, 0, 0, 0, 0, 2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        THint hint(c.text, 0, 0, 0, 0, 0, 2);
+        EXPECT_LE(hint.window().width(), 800);
+        EXPECT_LE(hint.window().height(), four_lines.window().height());
+        EXPECT_LE(hint.picture().width(), 800);
+        EXPECT_EQ(hint.Text(), c.text) << "the text itself is kept";
+        const QString shown = hint.window().findChild<QLabel*>("HintText")->text();
+        EXPECT_TRUE(shown.endsWith(QString::fromUtf8("…"))) << shown.left(100).toStdString();
+        EXPECT_LE(shown.count('\n'), 3);
+    }
+    THint short_text(cp1251("Следующая мелодия:\rпесня.mp3"), 0, 0, 0, 0, 0, 2);
+    EXPECT_EQ(short_text.window().findChild<QLabel*>("HintText")->text(), QString::fromUtf8("Следующая мелодия:\nпесня.mp3"));
+}
+
 TEST(TrayIcon, TipIsShortenedTo63CharactersAndPressesReachTheOwner) {
     EXPECT_EQ(shortened_tip(std::string(63, 'x')), std::string(63, 'x'));
     EXPECT_EQ(shortened_tip(std::string(64, 'x')), std::string(60, 'x') + "...");

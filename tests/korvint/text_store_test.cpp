@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <functional>
+#include <set>
+
+#include "korvint/error_log.h"
+#include "korvint/file_io.h"
 #include "korvint/text_store.h"
+#include "platform/clock.h"
 #include "tests/support/program_folder_fixture.h"
 
 using namespace korvint;
@@ -8,6 +16,51 @@ using testing_support::cp1251;
 using testing_support::ProgramFolder;
 using testing_support::read_bytes;
 using testing_support::write_bytes;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A program folder whose error log lies in it, on a settable clock, counting the attempts at a file: each
+// pause comes between two of them.
+class FailingFiles {
+public:
+    FailingFiles() {
+        platform::install_clock(&clock);
+        set_error_log_path(folder.file("Ошибки программы.txt"));
+        set_retry_pause([this] { ++pauses; });
+    }
+    ~FailingFiles() {
+        set_retry_pause(nullptr);
+        set_error_log_path("");
+        platform::install_clock(nullptr);
+    }
+    TextList log() const {
+        TextList lines;
+        load_list(lines, error_log_path());
+        return lines;
+    }
+    std::set<std::string> entries() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder.native())) names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    ProgramFolder folder;
+    platform::SettableClock clock{platform::make_date_time(2026, 12, 15, 12)};
+    int pauses = 0;
+};
+
+// What makes a file of the program unusable for good; `name` is the file's UTF-8 name in the folder.
+struct Spoiled {
+    const char* what;
+    const char* name;
+    std::function<void(const fs::path& folder)> spoil;
+    bool needs_permissions;  // root reads and writes such files anyway
+};
+
+bool runs_as_root() { return ::geteuid() == 0; }
+
+}  // namespace
 
 TEST(TextStore, LineBreaksOfEveryKindEndALine) {
     const struct {
@@ -145,4 +198,108 @@ TEST(TextStore, SingleLinesOfFiles) {
     append_file_line(log, "?:\\a.mp3");
     append_file_line(log, "?:\\b.mp3");
     EXPECT_EQ(read_bytes(folder.native() / "Короткие песни.txt"), "?:\\a.mp3\r\n?:\\b.mp3\r\n");
+}
+
+// A file that cannot be written for good is tried once, not as a busy file is, and logged once an hour;
+// the step marker of the caller stays, and nothing is left beside the file.
+TEST(TextStore, LastingWriteFailuresFailAtOnceAndAreLoggedOnceAnHour) {
+    const Spoiled cases[] = {
+        {"a folder in place of the file", "list.txt", [](const fs::path& f) { fs::create_directory(f / "list.txt"); }, false},
+        {"a path through a file", "file\\list.txt", [](const fs::path& f) { write_bytes(f / "file", "x"); }, false},
+        {"a read-only file", "list.txt",
+         [](const fs::path& f) {
+             write_bytes(f / "list.txt", "old");
+             fs::permissions(f / "list.txt", fs::perms::owner_read);
+         },
+         true},
+        {"a read-only folder", "ro\\list.txt",
+         [](const fs::path& f) {
+             fs::create_directory(f / "ro");
+             fs::permissions(f / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        for (const Saving saving : {Saving::durable, Saving::shared}) {
+            if (c.needs_permissions && runs_as_root()) continue;
+            SCOPED_TRACE(std::string(c.what) + (saving == Saving::shared ? ", shared" : ", durable"));
+            FailingFiles files;
+            c.spoil(files.folder.native());
+            fs::create_directory(files.folder.native() / "other.txt");
+            const std::set<std::string> before = files.entries();
+            const std::string path = files.folder.file(c.name);
+            const std::string other = files.folder.file("other.txt");
+            error_text = "<3> step";
+            EXPECT_FALSE(save_list({"new"}, path, saving));
+            EXPECT_FALSE(save_list({"new"}, other, saving));
+            EXPECT_FALSE(save_list({"new"}, path, saving));
+            EXPECT_EQ(files.pauses, 0) << "one attempt at each save";
+            EXPECT_EQ(error_text, "<3> step");
+            files.clock.advance_seconds(3599);
+            save_list({"new"}, path, saving);
+            const TextList log = files.log();
+            ASSERT_EQ(log.size(), 2u) << "one line a file and hour, whatever comes between";
+            EXPECT_EQ(log[0].rfind(cp1251("Невозможно записать файл: ") + path + " (", 0), 0u) << log[0];
+            files.clock.advance_seconds(2);
+            save_list({"new"}, path, saving);
+            EXPECT_EQ(files.log().size(), 3u);
+            std::set<std::string> after = files.entries();
+            after.erase("Ошибки программы.txt");
+            EXPECT_EQ(after, before) << "the folder in the file's place stays, and no temporary file is left";
+        }
+    }
+}
+
+TEST(TextStore, FailureToWriteTheErrorLogItselfIsNotLogged) {
+    FailingFiles files;
+    fs::create_directory(files.folder.native() / "Ошибки программы.txt");
+    fs::create_directory(files.folder.native() / "list.txt");
+    error_text = "<3> step";
+    EXPECT_FALSE(save_list({"new"}, files.folder.file("list.txt")));
+    EXPECT_EQ(files.pauses, 0);
+    EXPECT_EQ(error_text, "<3> step");
+    EXPECT_TRUE(fs::is_directory(files.folder.native() / "Ошибки программы.txt"));
+}
+
+// A list kept in memory is read again from its file: an absent file is an empty list, but a file that is
+// there and cannot be read leaves the list as it was, and is logged once an hour.
+TEST(TextStore, UnreadableFileKeepsTheListInMemory) {
+    const Spoiled cases[] = {
+        {"a folder in place of the file", "list.txt", [](const fs::path& f) { fs::create_directory(f / "list.txt"); }, false},
+        {"a file without read permission", "list.txt",
+         [](const fs::path& f) {
+             write_bytes(f / "list.txt", "new");
+             fs::permissions(f / "list.txt", fs::perms::none);
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        if (c.needs_permissions && runs_as_root()) continue;
+        SCOPED_TRACE(c.what);
+        FailingFiles files;
+        const std::string path = files.folder.file(c.name);
+        TextList list{"kept"};
+        EXPECT_TRUE(reload_list(list, path));
+        EXPECT_TRUE(list.empty()) << "an absent file";
+        list = {"kept"};
+        c.spoil(files.folder.native());
+        EXPECT_FALSE(reload_list(list, path));
+        EXPECT_FALSE(reload_list(list, path));
+        EXPECT_EQ(list, TextList{"kept"});
+        EXPECT_EQ(files.pauses, 0);
+        const TextList log = files.log();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].rfind(cp1251("Невозможно прочитать файл: ") + path + " (", 0), 0u) << log[0];
+        fs::remove_all(files.folder.native() / "list.txt");
+        write_bytes(files.folder.native() / "list.txt", "new");
+        EXPECT_TRUE(reload_list(list, path));
+        EXPECT_EQ(list, TextList{"new"});
+    }
+}
+
+TEST(TextStore, OnlyFailuresThatMayPassAreTriedAgain) {
+    for (const int passing : {EBUSY, EINTR, EAGAIN, EWOULDBLOCK, ETXTBSY}) EXPECT_TRUE(failure_may_pass(passing)) << passing;
+    for (const int lasting : {0, EACCES, EPERM, EROFS, EISDIR, ENOTDIR, ENOSPC, EDQUOT, ENOENT}) {
+        EXPECT_FALSE(failure_may_pass(lasting)) << lasting;
+    }
 }

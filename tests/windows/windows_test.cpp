@@ -134,6 +134,19 @@ TEST_F(Windows, MovedMiniWindowIsFixedByAClickOnItsPicture) {
     EXPECT_TRUE(main_window_shown);
 }
 
+// The song label has a fixed size: the name of a song and its hint, a megabyte each, are cut to it and to
+// the work area.
+TEST_F(Windows, SongLabelCutsAHugeSongNameToItsSize) {
+    windows::TForm1 mini(engine);
+    engine.mini.song_name = std::string(1 << 20, 'x');
+    engine.mini.song_hint = cp1251("Нажмите здесь двойным щелчком мыши для изменения ползунка\r?:\\") + engine.mini.song_name;
+    QWidget* label = mini.findChild<QWidget*>("Label1");
+    label->grab();
+    EXPECT_LE(label->toolTip().size(), 1000);
+    EXPECT_TRUE(label->toolTip().startsWith(QString::fromUtf8("Нажмите здесь двойным щелчком мыши для изменения ползунка\n?:\\xx")));
+    EXPECT_TRUE(label->toolTip().endsWith(QString::fromUtf8("…")));
+}
+
 TEST_F(Windows, SliderWritesTheSeekRequestAndClosesFromItsCloseArea) {
     korvint::save_list({"", "Play", "180000", "30000", "0"}, engine.scratch_path());
     windows::SliderWindow slider(engine);
