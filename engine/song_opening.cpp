@@ -107,17 +107,26 @@ void start_opened_song(Engine& engine) {
     state.user_command = false;
 }
 
+std::string failure_key(const std::string& file) { return korvint::lower_cp1251(file); }
+
 bool player(Engine& engine) {
     try {
         return open_head_song(engine);
     } catch (...) {
         // A failure from the opening on takes the song off the queue; one before it leaves the queue alone.
-        if (korvint::char_at(korvint::error_text, 2) == '3') {
+        // A file that cannot be opened comes round again and again: it is logged once an hour.
+        const bool opening_failed = korvint::char_at(korvint::error_text, 2) == '3';
+        const std::string failed_file = engine.player.FileName();
+        if (opening_failed) {
             engine.player.SetFileName("");
             drop_queue_head(engine);
         }
         korvint::error_text = "procedure Unit2.player: " + korvint::error_text;
-        korvint::log_error_and_report();
+        if (opening_failed) {
+            korvint::log_error_hourly(failure_key(failed_file), korvint::error_text, true);
+        } else {
+            korvint::log_error_and_report();
+        }
         ++engine.state.failures;
         return false;
     }

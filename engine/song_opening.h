@@ -14,6 +14,10 @@ bool player(Engine& engine);
 // a running calibration allows it; the short-song deadline starts then.
 void start_opened_song(Engine& engine);
 
+// The key under which a song file's failures are logged once an hour: the player and the timetable meet
+// the same file, and it is logged once for both.
+std::string failure_key(const std::string& file);
+
 // Ends a load-time calibration: lifts the lock and writes the average load time ("Загрузка=") to the
 // settings file and its backup copy.
 void end_calibration(Engine& engine);

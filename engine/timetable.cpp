@@ -1,5 +1,6 @@
 #include "engine/timetable.h"
 
+#include "engine/song_opening.h"
 #include "korvint/app_identity.h"
 #include "korvint/date_time_text.h"
 #include "korvint/error_log.h"
@@ -42,7 +43,7 @@ std::int64_t measured_length(Engine& engine, const std::string& located, std::in
         duration = engine.measuring.Length();
     } catch (const std::exception&) {
         korvint::error_text = "procedure TForm2.Timer3Timer: " + korvint::error_text;
-        korvint::log_error(false);
+        korvint::log_error_hourly(failure_key(located), korvint::error_text);
         duration = 0;
     }
     engine.measuring.Close();

@@ -8,6 +8,7 @@
 #include "korvint/app_identity.h"
 #include "korvint/date_time_text.h"
 #include "korvint/dialog_seam.h"
+#include "korvint/file_io.h"
 #include "korvint/message_box.h"
 #include "korvint/paths.h"
 #include "korvint/text_helpers.h"
@@ -54,6 +55,31 @@ void show_conversion_failure(const std::string& text) {
     dialogs().message({MessageStyle::error, 0, caption, text, {"OK", "", ""}});
 }
 
+// How much of the log's end is read to find its last line.
+constexpr std::size_t log_tail_bytes = 65536;
+
+// The log only grows, so a line is appended to it rather than the whole file rewritten; only its end is
+// read, for the test against the last line. A log that is there but cannot be read gets nothing. False
+// when the last line already holds error_text: a repeat.
+bool append_log_line() {
+    const auto present = present_file(error_log_path());
+    std::string tail;
+    if (present) {
+        const auto read = read_file_tail(*present, log_tail_bytes, file_open_attempts);
+        if (!read) return true;
+        tail = *read;
+    } else if (entry_present(error_log_path())) {
+        return true;
+    }
+    if (!tail.empty() && !error_text.empty() && last_line(tail).find(error_text) != std::string::npos) return false;
+    // A log whose last line has no line end (edited by hand) gets one first, as a rewrite would give it.
+    const bool needs_line_end = !tail.empty() && tail.back() != '\n' && tail.back() != '\r';
+    const std::string line = (needs_line_end ? "\r\n" : "") + error_text + " (" + stamp_text(platform::now()) + ")\r\n";
+    const auto file = present ? present : native_path_of(error_log_path());
+    if (file) append_to_file(*file, line, file_open_attempts);
+    return true;
+}
+
 }  // namespace
 
 const std::string& error_log_path() {
@@ -64,20 +90,12 @@ const std::string& error_log_path() {
 void set_error_log_path(const std::string& path) { configured_log_path() = path; }
 
 void log_error(bool show_report) {
-    TextList log;
-    if (!load_list_for_change(log, error_log_path())) {
-        if (show_report) request_error_report();
-        return;
-    }
-    if (!log.empty() && !error_text.empty() && log.back().find(error_text) != std::string::npos) return;
-    log.push_back(error_text + " (" + stamp_text(platform::now()) + ")");
-    save_list(log, error_log_path());
-    if (show_report) request_error_report();
+    if (append_log_line() && show_report) request_error_report();
 }
 
 void log_error_and_report() { log_error(true); }
 
-void log_error_hourly(const std::string& key, const std::string& text) {
+void log_error_hourly(const std::string& key, const std::string& text, bool show_report) {
     const platform::DateTime now = platform::now();
     const auto last = hourly_logged().find(key);
     // A clock set back counts as a new hour, so that the limit never silences a key for good.
@@ -85,7 +103,7 @@ void log_error_hourly(const std::string& key, const std::string& text) {
     hourly_logged()[key] = now;
     const std::string step = error_text;
     error_text = text;
-    log_error(false);
+    log_error(show_report);
     error_text = step;
 }
 

@@ -21,11 +21,11 @@ void set_error_log_path(const std::string& path);
 void log_error(bool show_report);
 void log_error_and_report();
 
-// Logs the text without the report, unless a failure with the same key (a path, usually) was logged by
-// this call within the last hour. A failure that lasts (a file that cannot be written for good, a song
-// that never opens) must not add a line at every tick of a program that runs for months; a suppressed
-// failure writes nothing and shows nothing. error_text is left as it was: it names the caller's step.
-void log_error_hourly(const std::string& key, const std::string& text);
+// Logs the text (and asks for the report when told to), unless a failure with the same key (a path,
+// usually) was logged by this call within the last hour. A failure that lasts (a file that cannot be
+// written for good, a song that never opens) must not add a line at every tick of a program that runs for
+// months; a suppressed failure writes nothing and shows nothing. error_text is left as it was.
+void log_error_hourly(const std::string& key, const std::string& text, bool show_report = false);
 
 // Logs once an hour per file, as log_error_hourly does, the message followed by the file's path ("Невозможно
 // записать файл: " and the path). The error log's own failures are not logged: that line could not be

@@ -66,6 +66,29 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& file, in
     return content;
 }
 
+std::optional<std::string> read_file_tail(const std::filesystem::path& file, std::size_t bytes, int attempts) {
+    int handle = -1;
+    if (!open_with_retries(attempts, [&] { return (handle = ::open(file.c_str(), O_RDONLY | O_CLOEXEC)) >= 0; })) {
+        return std::nullopt;
+    }
+    struct stat status {};
+    const off_t size = ::fstat(handle, &status) == 0 ? status.st_size : 0;
+    const off_t start = size > static_cast<off_t>(bytes) ? size - static_cast<off_t>(bytes) : 0;
+    std::string tail(static_cast<size_t>(size - start), '\0');
+    const ssize_t count = ::pread(handle, tail.data(), tail.size(), start);
+    ::close(handle);
+    tail.resize(count > 0 ? static_cast<size_t>(count) : 0);
+    return tail;
+}
+
+bool append_to_file(const std::filesystem::path& file, std::string_view bytes, int attempts) {
+    int handle = -1;
+    const int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
+    if (!open_with_retries(attempts, [&] { return (handle = ::open(file.c_str(), flags, 0666)) >= 0; })) return false;
+    const ssize_t count = ::write(handle, bytes.data(), bytes.size());
+    return ::close(handle) == 0 && count == static_cast<ssize_t>(bytes.size());
+}
+
 FileReplacement::FileReplacement(const std::filesystem::path& target)
     : file_(QString::fromStdString(target.string())) {}
 

@@ -22,6 +22,14 @@ bool failure_may_pass(int error_number);
 // that may pass is tried again after a random pause of 0 to 9 ms, as while another program holds the file.
 std::optional<std::string> read_whole_file(const std::filesystem::path& file, int attempts);
 
+// The last bytes of a file, at most `bytes` of them (the whole file when it is shorter); nothing when it
+// cannot be opened.
+std::optional<std::string> read_file_tail(const std::filesystem::path& file, std::size_t bytes, int attempts);
+
+// Adds the bytes at the end of the file with one write, making the file when it is absent; the content
+// before them is not touched. False when the file could not be opened or the bytes not all written.
+bool append_to_file(const std::filesystem::path& file, std::string_view bytes, int attempts);
+
 // A file being replaced: the bytes go to a temporary file beside the target, which takes the target's
 // place only on `commit`. A reader never sees half a file, and a crash or a full disk leaves the old one.
 class FileReplacement {

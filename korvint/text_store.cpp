@@ -43,6 +43,13 @@ std::string join_lines(const TextList& list) {
     return text;
 }
 
+std::string last_line(std::string_view text) {
+    if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    const size_t end = text.find_last_of("\r\n");
+    return std::string(end == std::string_view::npos ? text : text.substr(end + 1));
+}
+
 bool load_list(TextList& list, const std::string& path) {
     list.clear();
     const auto file = present_file(path);

@@ -16,6 +16,8 @@ constexpr int file_open_attempts = 300;
 
 TextList split_lines(std::string_view text);
 std::string join_lines(const TextList& list);
+// The last line of the text as split_lines reads it (empty text has none: empty too).
+std::string last_line(std::string_view text);
 
 // Clears the list and fills it from the file; false when the file is absent or could not be read.
 bool load_list(TextList& list, const std::string& path);

@@ -4,10 +4,12 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/housekeeping.h"
 #include "engine/tick_driver.h"
+#include "engine/timetable.h"
 #include "korvint/error_log.h"
 #include "korvint/paths.h"
 #include "korvint/single_instance.h"
@@ -378,4 +380,43 @@ TEST_F(PlaybackTick, LinesThatAreNoSongNeverStopTheMusic) {
     EXPECT_EQ(engine.timetable.lines, (korvint::TextList{cp1251("Список песен пуст!")}));
     EXPECT_EQ(file_lines(korvint::error_log_path()).size(), 1u);
     EXPECT_EQ(file_lines(engine.lists.current.path), (korvint::TextList{"", "+++:>0|0"}));
+}
+
+// A song that can never be played comes round again and again in a day: its failure is logged once an
+// hour, by whichever of the player and the timetable meets it first, and reported with it.
+TEST_F(PlaybackTick, UnplayableSongIsLoggedOnceAnHour) {
+    korvint::TextList records;
+    for (int i = 0; i < 20; ++i) {
+        const std::string song = "s" + std::to_string(i);
+        make_song_file(path(song));
+        records.push_back("+++" + path(song));
+        media.lengths[resolved(song)] = 30000;
+    }
+    set_current_list(records);
+    set_queue({});
+    engine.options.mode = PlayMode::shuffle;
+    engine.options.song_count = 10;
+    media.unplayable.insert(resolved("s7"));
+    measuring.unplayable.insert(resolved("s7"));
+    const auto lines_naming_s7 = [&] {
+        const korvint::TextList log = file_lines(korvint::error_log_path());
+        return std::count_if(log.begin(), log.end(), [&](const std::string& line) {
+            return line.find(resolved("s7")) != std::string::npos;
+        });
+    };
+    const platform::DateTime start = clock.now();
+    const auto play_until = [&](double hours) {
+        while (clock.now() < start + hours / 24) {
+            playback_tick(engine);
+            for (int tick = 0; tick < 100 && engine.timers.timetable; ++tick) timetable_tick(engine);
+            QCoreApplication::processEvents();
+            play_for(30);
+        }
+    };
+    play_until(1);
+    EXPECT_EQ(lines_naming_s7(), 1);
+    EXPECT_LE(dialogs.messages.size(), 1u) << "a report only with the line (the timetable's line comes without one)";
+    EXPECT_GE(measuring.opened[resolved("s7")] + std::count(media.calls.begin(), media.calls.end(), "Open " + resolved("s7")), 4)
+        << "the song did come round several times";
+    EXPECT_FALSE(engine.state.failure_stopped);
 }

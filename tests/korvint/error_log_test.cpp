@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <sys/stat.h>
+
 #include "korvint/error_log.h"
 #include "korvint/text_store.h"
 #include "platform/clock.h"
@@ -193,4 +195,19 @@ TEST_F(ErrorLog, LastingFailureIsLoggedOnceAnHourPerKeyWithoutReport) {
     fail_hourly("C:\\a.txt", "нельзя записать a опять");
     EXPECT_EQ(log().size(), 4u);
     EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// A line is appended: what the log held stays as it was, and a last line without its line end (edited by
+// hand) gets one first.
+TEST_F(ErrorLog, LineIsAppendedToTheLogAsItStands) {
+    const auto native = folder.native() / "Ошибки программы.txt";
+    testing_support::write_bytes(native, "first\r\nsecond");
+    struct stat before {};
+    ::stat(native.c_str(), &before);
+    fail("third");
+    fail("third");
+    struct stat after {};
+    ::stat(native.c_str(), &after);
+    EXPECT_EQ(testing_support::read_bytes(native), "first\r\nsecond\r\nthird (15.12.2026 09:05:07)\r\n");
+    EXPECT_EQ(before.st_ino, after.st_ino) << "the file was added to, not replaced";
 }
