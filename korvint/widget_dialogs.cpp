@@ -211,20 +211,48 @@ std::optional<TextList> WidgetDialogs::input(const InputRequest& request) {
     return texts;
 }
 
-// "Песня.mp3|Песня.mp3|Все файлы (*.*)|*.*" becomes "Песня.mp3 (Песня.mp3);;Все файлы (*.*) (*)".
+namespace {
+
+// A file name as a pattern of the file dialog, which splits patterns at blanks and reads only a few
+// characters between its brackets: a Latin letter matches in either case, other letters, blanks, brackets
+// and wildcard characters match as "?"; "*.*" is every file.
+QString name_pattern(const QString& name) {
+    if (name == "*.*") return "*";
+    QString pattern;
+    for (const QChar c : name) {
+        if (c.isDigit() && c.unicode() < 128) {
+            pattern += c;
+        } else if (c.isLetter() && c.unicode() < 128) {
+            pattern += QString("[%1%2]").arg(c.toLower(), c.toUpper());
+        } else if (c == '.' || c == '_' || c == '-') {
+            pattern += c;
+        } else {
+            pattern += '?';
+        }
+    }
+    return pattern;
+}
+
+// "Песня.mp3|Песня.mp3|Все файлы (*.*)|*.*" becomes "Песня.mp3 (????????[mM][pP]3);;Все файлы (*.*) (*)".
 QString qt_filter(const std::string& filter) {
     const QStringList parts = to_widget_text(filter).split('|');
     QStringList pairs;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        pairs << parts[i] + " (" + (parts[i + 1] == "*.*" ? QString("*") : parts[i + 1]) + ")";
-    }
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) pairs << parts[i] + " (" + name_pattern(parts[i + 1]) + ")";
     return pairs.join(";;");
 }
 
+}  // namespace
+
+std::unique_ptr<QFileDialog> WidgetDialogs::build_file_dialog(const std::string& filter) {
+    auto dialog = std::make_unique<QFileDialog>(nullptr, QString(), QString(), qt_filter(filter));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    return dialog;
+}
+
 std::optional<std::string> WidgetDialogs::open_file(const std::string& filter) {
-    const QString chosen = QFileDialog::getOpenFileName(nullptr, QString(), QString(), qt_filter(filter));
-    if (chosen.isEmpty()) return std::nullopt;
-    return platform::drive_table().drive_path(chosen.toStdString());
+    const auto dialog = build_file_dialog(filter);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
+    return platform::drive_table().drive_path(dialog->selectedFiles().first().toStdString());
 }
 
 std::unique_ptr<QDialog> WidgetDialogs::build_error_list(const std::string& caption, const TextList& lines) {

@@ -2,6 +2,7 @@
 // The program's real dialogs behind the dialog seam: the library's message box with picture and sound,
 // the plain system boxes, the input dialog and the error list window, all Qt widgets built in code.
 #include <QDialog>
+#include <QFileDialog>
 
 #include "korvint/dialog_seam.h"
 
@@ -18,6 +19,8 @@ public:
     static std::unique_ptr<QDialog> build_message_box(const MessageRequest& request);
     static std::unique_ptr<QDialog> build_input_dialog(const InputRequest& request);
     static std::unique_ptr<QDialog> build_error_list(const std::string& caption, const TextList& lines);
+    // The file dialog of a filter "description|pattern|...": the patterns are file names or "*.*".
+    static std::unique_ptr<QFileDialog> build_file_dialog(const std::string& filter);
 };
 
 // The system's product name (PRETTY_NAME of the os-release file), Windows-1251; empty when unknown.

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QListView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -135,4 +137,42 @@ TEST(MessageBoxSound, KindChoosesTheSoundAndTheProductNameTheSet) {
     testing_support::write_bytes(folder.native() / "os-release", "NAME=x\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
     EXPECT_EQ(windows_product_name((folder.native() / "os-release").string()), "Debian GNU/Linux 12 (bookworm)");
     EXPECT_EQ(windows_product_name((folder.native() / "none").string()), "");
+}
+
+// The missing-files window asks for a file by the song's name: the dialog shows that file, whatever
+// blanks, brackets, Cyrillic letters or letter case the name has, and no other.
+TEST(FileDialog, NameFilterShowsJustTheNamedFile) {
+    testing_support::ProgramFolder folder;
+    for (const char* name : {"Моя песня (live).mp3", "Моя песня.mp3", "live.mp3", "MOYA [1].MP3"}) {
+        testing_support::write_bytes(folder.native() / "music" / name, "x");
+    }
+    const struct {
+        const char* name;
+        QStringList shown;
+    } cases[] = {{"Моя песня (live).mp3", {QString::fromUtf8("Моя песня (live).mp3")}},
+                 {"moya [1].mp3", {"MOYA [1].MP3"}},
+                 {"*.*", {"MOYA [1].MP3", "live.mp3", QString::fromUtf8("Моя песня (live).mp3"), QString::fromUtf8("Моя песня.mp3")}}};
+    for (const auto& c : cases) {
+        const std::string name = cp1251(c.name);
+        const auto dialog = WidgetDialogs::build_file_dialog(name + "|" + name + "|" + cp1251("Все файлы (*.*)|*.*"));
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        dialog->setDirectory(QString::fromStdString((folder.native() / "music").string()));
+        const auto* view = dialog->findChild<QListView*>("listView");
+        ASSERT_NE(view, nullptr);
+        QElapsedTimer limit;
+        limit.start();
+        QStringList shown;
+        while (limit.elapsed() < 5000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            shown.clear();
+            for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
+                shown << view->model()->index(row, 0, view->rootIndex()).data().toString();
+            }
+            if (shown.size() >= c.shown.size()) break;
+        }
+        shown.sort();
+        QStringList expected = c.shown;
+        expected.sort();
+        EXPECT_EQ(shown, expected) << c.name;
+    }
 }
