@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/settings_file.h"
+#include "engine/settings_file.h"
 #include "engine/player_state.h"
 #include "korvint/conversions.h"
 #include "korvint/scratch_file.h"
@@ -14,7 +14,7 @@
 namespace app {
 
 platform::DateTime delay_deadline(const korvint::TextList& settings) {
-    return platform::now() + static_cast<double>(korvint::safe_int(read_setting(settings, setting_delay()))) / 86400.0;
+    return platform::now() + static_cast<double>(korvint::safe_int(engine::read_setting(settings, engine::setting_delay()))) / 86400.0;
 }
 
 int seconds_left(platform::DateTime now, platform::DateTime deadline) {
@@ -30,7 +30,7 @@ std::string countdown_text(int seconds) {
 
 void start_playback(engine::Engine& engine) {
     if (korvint::primary_copy) {
-        const bool automatic = korvint::read_entry(engine.lists.settings.lines, setting_check_box(1).key, "1") == "1";
+        const bool automatic = korvint::read_entry(engine.lists.settings.lines, engine::setting_check_box(1).key, "1") == "1";
         engine::write_state(engine, automatic ? "Play" : "Pause");
     }
     if (engine.state.failure_stopped) return;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/settings_file.h"
+#include "engine/settings_file.h"
 #include "engine/housekeeping.h"
 #include "engine/play_queue.h"
 #include "korvint/app_identity.h"
@@ -67,9 +67,9 @@ void warn_if_program_folder_unwritable() {
 
 void load_program_lists(engine::Engine& engine) {
     engine::Lists& lists = engine.lists;
-    lists.settings.path = settings_file_path();
-    lists.settings.lines = normalize_settings_file(lists.settings.path, korvint::primary_copy);
-    lists.current.path = current_list_path(lists.settings.lines);
+    lists.settings.path = engine::settings_file_path();
+    lists.settings.lines = engine::normalize_settings_file(lists.settings.path, korvint::primary_copy);
+    lists.current.path = engine::current_list_path(lists.settings.lines);
     korvint::load_list(lists.current.lines, lists.current.path);
     if (korvint::primary_copy) {
         if (lists.current.lines.empty()) lists.current.lines = default_records();

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/settings_file.h"
+#include "engine/settings_file.h"
 #include "engine/options.h"
 #include "engine/playback_tick.h"
 #include "engine/player_state.h"
@@ -58,7 +58,7 @@ void refresh_tray_icons(Engine& engine) {
 void set_list_paths(Engine& engine) {
     const std::string folder = korvint::exe_folder() + "\\";
     engine.lists.current.path = engine.state.cd_mode ? folder + cp1251("Список песен (CD-диск).txt")
-                                                     : app::current_list_path(engine.lists.settings.lines);
+                                                     : current_list_path(engine.lists.settings.lines);
     engine.lists.queue.path = folder + (engine.state.cd_mode
                                             ? cp1251("Список песен, ожидающих к воспроизведению (CD-диск).txt")
                                             : cp1251("Список песен, ожидающих к воспроизведению.txt"));
@@ -169,7 +169,7 @@ void handle_commands(Engine& engine) {
             if (outcome == Outcome::start_over) continue;
             write_state(engine, outcome == Outcome::play_waits ? "Play" : resulting_state(player));
         }
-        korvint::write_entry(engine.lists.settings.lines, app::setting_position().key, std::to_string(player.Position()));
+        korvint::write_entry(engine.lists.settings.lines, setting_position().key, std::to_string(player.Position()));
         return;
     }
 }

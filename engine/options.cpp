@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/settings_file.h"
+#include "engine/settings_file.h"
 #include "engine/play_queue.h"
 #include "korvint/conversions.h"
 #include "korvint/desktop.h"
@@ -13,8 +13,8 @@
 namespace engine {
 namespace {
 
-std::string setting(const Engine& engine, const app::Setting& key) {
-    return app::read_setting(engine.lists.settings.lines, key);
+std::string setting(const Engine& engine, const Setting& key) {
+    return read_setting(engine.lists.settings.lines, key);
 }
 
 PlayMode mode_named(const std::string& value) {
@@ -31,9 +31,9 @@ constexpr std::int64_t largest_song_count = 10000;
 // N as typed (a 64-bit number) and N as the queue and the timetable use it. A count beyond the limit is
 // logged once per value, not at every tick.
 void read_song_count(Engine& engine) {
-    const std::int64_t read = korvint::safe_int(setting(engine, app::setting_song_count()));
+    const std::int64_t read = korvint::safe_int(setting(engine, setting_song_count()));
     if (read > largest_song_count && read != engine.options.song_count_read) {
-        korvint::log_error_hourly(app::setting_song_count().key + std::to_string(read),
+        korvint::log_error_hourly(setting_song_count().key + std::to_string(read),
                                   platform::cp1251("Количество песен=") + std::to_string(read) +
                                       platform::cp1251(": в очереди и расписании будет ") +
                                       std::to_string(largest_song_count) + platform::cp1251(" песен"));
@@ -66,14 +66,14 @@ std::string mode_text(PlayMode mode) { return mode == PlayMode::none ? "" : std:
 
 void store_options(Engine& engine) {
     korvint::TextList& settings = engine.lists.settings.lines;
-    korvint::write_entry(settings, app::setting_form1_left().key, std::to_string(engine.mini.left));
-    korvint::write_entry(settings, app::setting_form1_top().key, std::to_string(engine.mini.top));
-    korvint::write_entry(settings, app::setting_radio_button().key, mode_text(engine.options.mode));
+    korvint::write_entry(settings, setting_form1_left().key, std::to_string(engine.mini.left));
+    korvint::write_entry(settings, setting_form1_top().key, std::to_string(engine.mini.top));
+    korvint::write_entry(settings, setting_radio_button().key, mode_text(engine.options.mode));
     for (int number = 1; number <= 4; ++number) {
-        korvint::write_entry(settings, app::setting_check_box(number).key,
+        korvint::write_entry(settings, setting_check_box(number).key,
                              engine.options.check_boxes[static_cast<size_t>(number - 1)] ? "1" : "0");
     }
-    korvint::write_entry(settings, app::setting_position().key, "0");
+    korvint::write_entry(settings, setting_position().key, "0");
     korvint::save_list_and_backup(settings, engine.lists.settings.path);
 }
 
@@ -92,18 +92,18 @@ void check_box_changed(Engine& engine, int number, bool on) {
 void apply_settings(Engine& engine) {
     if (!engine.mini.moving) {
         engine.mini.left = korvint::clamp_left_to_work_area(
-            static_cast<int>(korvint::safe_int(setting(engine, app::setting_form1_left()))), engine.mini.width);
+            static_cast<int>(korvint::safe_int(setting(engine, setting_form1_left()))), engine.mini.width);
         engine.mini.top = korvint::clamp_top_to_work_area(
-            static_cast<int>(korvint::safe_int(setting(engine, app::setting_form1_top()))), engine.mini.height);
+            static_cast<int>(korvint::safe_int(setting(engine, setting_form1_top()))), engine.mini.height);
     }
     // Every value is taken before any change acts: the options are stored once, with all of them, so that
     // a hand edit of several lines at once keeps every one.
     OptionChanges changes;
-    const PlayMode mode = mode_named(setting(engine, app::setting_radio_button()));
+    const PlayMode mode = mode_named(setting(engine, setting_radio_button()));
     changes.mode = mode != engine.options.mode && mode != PlayMode::none;  // a button switched off runs nothing
     engine.options.mode = mode;
     for (size_t box = 0; box < changes.check_boxes.size(); ++box) {
-        const bool on = setting(engine, app::setting_check_box(static_cast<int>(box) + 1)) == "1";
+        const bool on = setting(engine, setting_check_box(static_cast<int>(box) + 1)) == "1";
         changes.check_boxes[box] = on != engine.options.check_boxes[box];
         engine.options.check_boxes[box] = on;
     }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/settings_file.h"
+#include "engine/settings_file.h"
 #include "engine/housekeeping.h"
 #include "engine/play_queue.h"
 #include "engine/player_state.h"
@@ -88,7 +88,7 @@ bool song_end(Engine& engine) {
                           engine.options.mini_window_on());
     }
     engine.state.direction_word = cp1251("следующей");
-    korvint::write_entry(engine.lists.settings.lines, app::setting_position().key, "0");
+    korvint::write_entry(engine.lists.settings.lines, setting_position().key, "0");
     korvint::save_list(engine.lists.settings.lines, engine.lists.settings.path);
     write_state(engine, ">Play");
     ListFile& queue = engine.lists.queue;

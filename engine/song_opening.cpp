@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/settings_file.h"
+#include "engine/settings_file.h"
 #include "korvint/conversions.h"
 #include "korvint/error_log.h"
 #include "korvint/paths.h"
@@ -84,7 +84,7 @@ bool open_head_song(Engine& engine) {
     }
     engine.player.Open();
     engine.player.SetPosition(korvint::safe_int(
-        app::read_setting(engine.lists.settings.lines, app::setting_position())));
+        read_setting(engine.lists.settings.lines, setting_position())));
     start_opened_song(engine);
     set_presence(engine, "+");
     state.failures = 0;

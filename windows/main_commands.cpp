@@ -1,6 +1,6 @@
 #include "windows/main_commands.h"
 
-#include "app/settings_file.h"
+#include "engine/settings_file.h"
 #include "engine/housekeeping.h"
 #include "engine/player_state.h"
 #include "korvint/app_identity.h"
@@ -20,11 +20,11 @@ namespace {
 
 using platform::cp1251;
 
-std::string setting_value(const engine::Engine& engine, const app::Setting& setting) {
-    return app::read_setting(engine.lists.settings.lines, setting);
+std::string setting_value(const engine::Engine& engine, const engine::Setting& setting) {
+    return engine::read_setting(engine.lists.settings.lines, setting);
 }
 
-void store_setting(engine::Engine& engine, const app::Setting& setting, const std::string& value) {
+void store_setting(engine::Engine& engine, const engine::Setting& setting, const std::string& value) {
     korvint::write_entry(engine.lists.settings.lines, setting.key, value);
     korvint::save_list(engine.lists.settings.lines, engine.lists.settings.path);
 }
@@ -46,12 +46,12 @@ std::string calibration_code() {
 }  // namespace
 
 void delay_dialog(engine::Engine& engine) {
-    const std::string current = setting_value(engine, app::setting_delay());
+    const std::string current = setting_value(engine, engine::setting_delay());
     const std::string prompt = cp1251("Введите задержку воспроизведения при запуске программы.\rТекущая задержка: ") +
                                korvint::count_words_of_text(current, cp1251("секунда."), cp1251("секунды."),
                                                             cp1251("секунд."));
     const std::string answer = korvint::input_text("", prompt);
-    if (!answer.empty()) store_setting(engine, app::setting_delay(), answer);
+    if (!answer.empty()) store_setting(engine, engine::setting_delay(), answer);
 }
 
 void song_count_dialog(engine::Engine& engine) {
@@ -61,7 +61,7 @@ void song_count_dialog(engine::Engine& engine) {
             korvint::count_words(cp1251("песня."), cp1251("песни."), engine.options.song_count_read, cp1251("песен."));
         const std::string answer = korvint::input_text("", prompt);
         if (answer.empty()) return;
-        if (korvint::safe_int(answer) >= 10) return store_setting(engine, app::setting_song_count(), answer);
+        if (korvint::safe_int(answer) >= 10) return store_setting(engine, engine::setting_song_count(), answer);
         korvint::show_notice(entered(answer, "Необходимо ввести не менее 10 песен!"));
     }
 }

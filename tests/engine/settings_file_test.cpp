@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "app/settings_file.h"
+#include "engine/settings_file.h"
 #include "korvint/text_store.h"
 #include "tests/support/program_folder_fixture.h"
 
-using namespace app;
+using namespace engine;
 using testing_support::cp1251;
 using testing_support::ProgramFolder;
 using testing_support::read_bytes;

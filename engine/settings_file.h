@@ -6,7 +6,7 @@
 
 #include "korvint/text_list.h"
 
-namespace app {
+namespace engine {
 
 struct Setting {
     std::string key;              // with the "=", Windows-1251
@@ -48,4 +48,4 @@ korvint::TextList canonical_layout(const korvint::TextList& loaded);
 // again; a second copy writes nothing.
 korvint::TextList normalize_settings_file(const std::string& path, bool primary);
 
-}  // namespace app
+}  // namespace engine

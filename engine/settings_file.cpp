@@ -1,4 +1,4 @@
-#include "app/settings_file.h"
+#include "engine/settings_file.h"
 
 #include "korvint/app_identity.h"
 #include "korvint/paths.h"
@@ -6,7 +6,7 @@
 #include "korvint/text_store.h"
 #include "platform/cp1251.h"
 
-namespace app {
+namespace engine {
 
 using platform::cp1251;
 
@@ -75,4 +75,4 @@ korvint::TextList normalize_settings_file(const std::string& path, bool primary)
     return settings;
 }
 
-}  // namespace app
+}  // namespace engine
