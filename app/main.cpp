@@ -6,6 +6,7 @@
 #include "app/program.h"
 #include "app/startup.h"
 #include "korvint/dialog_seam.h"
+#include "korvint/forms.h"
 #include "korvint/widget_dialogs.h"
 
 namespace {
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     }
     QApplication application(argc, argv);
     quiet_headless_warnings();
+    korvint::install_russian_qt_texts();
     korvint::WidgetDialogs dialogs;
     korvint::install_dialogs(&dialogs);
     int result = 0;

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "korvint/forms.h"
 #include "korvint/message_box.h"
 #include "korvint/widget_dialogs.h"
 #include "tests/support/program_folder_fixture.h"
@@ -175,4 +176,10 @@ TEST(FileDialog, NameFilterShowsJustTheNamedFile) {
         expected.sort();
         EXPECT_EQ(shown, expected) << c.name;
     }
+}
+
+TEST(QtTexts, StandardDialogsSpeakRussian) {
+    ASSERT_TRUE(install_russian_qt_texts()) << "Qt's translations (qt6-translations-l10n) are installed";
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8("Отмена"));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QString::fromUtf8("Перейти к:"));
 }
