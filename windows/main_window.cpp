@@ -146,10 +146,12 @@ void TForm2::build_controls() {
     Label5->setStyleSheet("color: green");
     Label4 = place<QLabel>(this, "Label4", "", 184, 496);
     Label4->setStyleSheet("color: purple");
+    // The blink picture stands above the third line of the song numbers, beside the two short ones: the
+    // third line may reach the window's middle, and below it every line holds text.
     auto* blink = new QLabel(this);
     blink->setObjectName("Image10");
-    blink->setPixmap(tray_picture(10).pixmap(32, 32));
-    blink->setGeometry(254, 470, 32, 32);
+    blink->setPixmap(tray_picture(10).pixmap(24, 24));
+    blink->setGeometry(262, 440, 24, 24);
     Memo1 = new Timetable(this, [this] { engine::cancel_timetable(engine_); });
     Memo1->setObjectName("Memo1");
     Memo1->setReadOnly(true);

@@ -252,3 +252,26 @@ TEST_F(ProgramWindows, RatingFindsTheSongAgainAfterTheListWasReloaded) {
         EXPECT_EQ(file_lines(engine.lists.current.path), c.expected) << c.name;
     }
 }
+
+// The blink picture hides no text of the labels below the buttons, with the longest numbers they show.
+TEST_F(ProgramWindows, BlinkPictureHidesNoText) {
+    windows.main_window.show();
+    engine.texts.label1 = cp1251("Остановлена по графику!");
+    engine.texts.label2 = cp1251("Номер песни из списка: 100000\rКоличество песен в списке: 100000\r"
+                                 "Количество песен, ожидающих к воспроизвед.: 10000");
+    engine.texts.label3 = cp1251("Разработка: команда Мелодроника");
+    engine.texts.label4 = cp1251("Версия: 16.07.2019");
+    engine.texts.label5_visible = true;
+    windows.main_window.follow_engine();
+    const QRect picture = windows.main_window.findChild<QLabel*>("Image10")->geometry();
+    for (const char* name : {"Label1", "Label2", "Label3", "Label4", "Label5"}) {
+        const QLabel* label = windows.main_window.findChild<QLabel*>(name);
+        const QFontMetrics metrics(label->font());
+        const QStringList lines = label->text().split('\n');
+        for (int line = 0; line < lines.size(); ++line) {
+            const QRect text(label->x(), label->y() + line * metrics.lineSpacing(), metrics.horizontalAdvance(lines[line]),
+                             metrics.height());
+            EXPECT_FALSE(text.intersects(picture)) << name << " line " << line + 1;
+        }
+    }
+}
