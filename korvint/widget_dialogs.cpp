@@ -246,6 +246,7 @@ QString qt_filter(const std::string& filter) {
 std::unique_ptr<QFileDialog> WidgetDialogs::build_file_dialog(const std::string& filter) {
     auto dialog = std::make_unique<QFileDialog>(nullptr, QString(), QString(), qt_filter(filter));
     dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setOption(QFileDialog::HideNameFilterDetails);  // the name, not the pattern made of it
     return dialog;
 }
 
