@@ -1,0 +1,73 @@
+# shellcheck shell=bash
+# A program folder of its own for the real executable, the songs it plays and the files it writes back.
+# Sourced by the desktop tests and by bench/soak_bad_songs.sh; bash only.
+#
+# The copy runs under a name of its own, from a folder of its own, with its own configuration folder and
+# a drive table whose C: is that folder's drive_c: another running Мелодроник (a developer's, another
+# test's) is then neither taken for the primary copy nor disturbed.
+
+# make_program_folder FOLDER EXECUTABLE DRIVE_C
+# Copies the executable into FOLDER under the folder's own name, and the WINDOWS folder of the
+# build's DRIVE_C (the default tunes and the message-box sounds). Sets PROGRAM to the copy.
+make_program_folder() {
+    local folder=$1 executable=$2 drive_c=$3
+    mkdir -p "$folder/drive_c/Music" "$folder/config" "$folder/runtime"
+    chmod 700 "$folder/runtime"
+    cp -r "$drive_c/WINDOWS" "$folder/drive_c/"
+    PROGRAM="$folder/$(basename "$folder")"
+    cp "$executable" "$PROGRAM"
+}
+
+# The environment of a run from FOLDER: silent audio that keeps real time, the folder's own drive table
+# and configuration.
+program_environment() {
+    local folder=$1
+    export MELODRONIK_AUDIO_SINK="fakesink sync=true"
+    export MELODRONIK_DRIVES="C=$folder/drive_c;Z=/"
+    export XDG_CONFIG_HOME="$folder/config" XDG_RUNTIME_DIR="$folder/runtime"
+}
+
+# write_text FILE LINE... : the lines as the program keeps its texts, Windows-1251 with CR LF ends.
+write_text() {
+    local file=$1
+    shift
+    printf '%s\r\n' "$@" | iconv -f UTF-8 -t CP1251 > "$file"
+}
+
+# read_text_line FILE N : line N (from 1) of a file the program wrote, in UTF-8, without its CR; empty
+# when the file or the line is missing.
+read_text_line() {
+    [ -f "$1" ] || return 0
+    sed -n "${2}p" "$1" 2>/dev/null | tr -d '\r' | iconv -f CP1251 -t UTF-8 2>/dev/null || true
+}
+
+# scratch_value FOLDER N : line N of the scratch file as a number (2 state, 3 length, 4 position in ms);
+# 0 when absent.
+scratch_value() {
+    local value
+    value=$(read_text_line "$1/Конфигурация.tmp" "$2")
+    [[ $value =~ ^[0-9]+$ ]] && echo "$value" || echo 0
+}
+
+# make_song FILE SECONDS [FREQUENCY] : a tone of about SECONDS seconds, wav or mp3 by FILE's extension.
+make_song() {
+    local file=$1 seconds=$2 frequency=${3:-440} encoder
+    case $file in
+        *.wav) encoder="wavenc" ;;
+        *.mp3) encoder="lamemp3enc ! xingmux" ;;
+        *) echo "no song type for $file" >&2; return 1 ;;
+    esac
+    mkdir -p "$(dirname "$file")"
+    # shellcheck disable=SC2086  # the encoder is a pipeline of its own words
+    gst-launch-1.0 -q audiotestsrc num-buffers=$((seconds * 44100 / 1024)) freq="$frequency" \
+        ! audio/x-raw,rate=44100,channels=1 ! audioconvert ! $encoder ! filesink location="$file"
+}
+
+# make_corrupt_song FILE : random bytes under an audio file's name, which no player can open.
+make_corrupt_song() {
+    mkdir -p "$(dirname "$1")"
+    head -c 20000 /dev/urandom > "$1"
+}
+
+# rss_kb PID : the resident memory of a process in kB.
+rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$1/status" 2>/dev/null || echo 0; }
