@@ -1,5 +1,7 @@
 #include "platform/power.h"
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -13,9 +15,19 @@ std::filesystem::path& chosen_folder() {
     return folder;
 }
 
-}  // namespace
+// The last answer and when it was read: the display tick asks twenty times a second, and the state of a
+// power supply does not need more than one look a second.
+struct Reading {
+    std::optional<std::chrono::steady_clock::time_point> at;
+    bool on_battery = false;
+};
 
-bool on_battery_power() {
+Reading& last_reading() {
+    static Reading reading;
+    return reading;
+}
+
+bool read_power_supplies() {
     const std::filesystem::path folder = chosen_folder().empty() ? "/sys/class/power_supply" : chosen_folder();
     std::error_code error;
     bool any_offline = false;
@@ -28,6 +40,18 @@ bool on_battery_power() {
     return any_offline;
 }
 
-void set_power_supply_folder(const std::filesystem::path& folder) { chosen_folder() = folder; }
+}  // namespace
+
+bool on_battery_power() {
+    Reading& reading = last_reading();
+    const auto now = std::chrono::steady_clock::now();
+    if (!reading.at || now - *reading.at >= std::chrono::seconds(1)) reading = {now, read_power_supplies()};
+    return reading.on_battery;
+}
+
+void set_power_supply_folder(const std::filesystem::path& folder) {
+    chosen_folder() = folder;
+    last_reading() = {};
+}
 
 }  // namespace platform

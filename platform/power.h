@@ -5,7 +5,8 @@
 namespace platform {
 
 // True only when a mains supply is listed and every mains supply reports itself offline. No mains supply
-// at all (a desktop that lists none) or an unreadable state counts as mains power.
+// at all (a desktop that lists none) or an unreadable state counts as mains power. The supplies are read
+// at most once a second; every caller within that second gets the same answer.
 bool on_battery_power();
 
 // Where the power supplies are listed; tests point it at a folder of their own. Empty: the system's.

@@ -43,3 +43,19 @@ TEST(Power, OnlyAnOfflineMainsSupplyMeansBattery) {
     EXPECT_FALSE(platform::on_battery_power());
     platform::set_power_supply_folder({});
 }
+
+TEST(Power, SuppliesAreReadOnceASecond) {
+    const fs::path root = fs::temp_directory_path() / "melodronik-power-cache-test";
+    fs::remove_all(root);
+    fs::create_directories(root / "AC");
+    std::ofstream(root / "AC" / "type") << "Mains\n";
+    std::ofstream(root / "AC" / "online") << "0\n";
+    platform::set_power_supply_folder(root);
+    EXPECT_TRUE(platform::on_battery_power());
+    std::ofstream(root / "AC" / "online") << "1\n";
+    EXPECT_TRUE(platform::on_battery_power()) << "the same answer within the second";
+    platform::set_power_supply_folder(root);
+    EXPECT_FALSE(platform::on_battery_power()) << "a folder set anew is read anew";
+    platform::set_power_supply_folder({});
+    fs::remove_all(root);
+}
