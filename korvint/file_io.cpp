@@ -107,6 +107,11 @@ bool FileReplacement::write(std::string_view bytes, std::size_t block_size) {
     return !write_failed_;
 }
 
+std::optional<FileIdentity> FileReplacement::identity() {
+    if (write_failed_ || !file_.flush()) return std::nullopt;
+    return identity_of_handle(file_.handle());
+}
+
 bool FileReplacement::commit() {
     if (write_failed_) {
         file_.cancelWriting();

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "korvint/known_files.h"
+
 namespace korvint {
 
 // Block size of every read and write of the library's files.
@@ -37,6 +39,8 @@ public:
     explicit FileReplacement(const std::filesystem::path& target);
     bool open(int attempts);
     bool write(std::string_view bytes, std::size_t block_size = file_block_size);
+    // The identity the file will have once committed (the temporary file's, written out).
+    std::optional<FileIdentity> identity();
     bool commit();
 
 private:

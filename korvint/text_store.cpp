@@ -2,6 +2,7 @@
 
 #include "korvint/error_log.h"
 #include "korvint/file_io.h"
+#include "korvint/known_files.h"
 #include "korvint/paths.h"
 #include "platform/cp1251.h"
 
@@ -12,8 +13,24 @@ bool write_list(const TextList& list, const std::string& path, Saving saving) {
     const auto file = native_path_of(path);
     if (!file) return false;
     if (saving == Saving::shared) return replace_shared_file(*file, join_lines(list), file_open_attempts);
+    // A file that still holds exactly these lines is left alone: the settings file is saved at every tick.
+    if (file_holds(*file, list, true)) return true;
     FileReplacement replacement(*file);
-    return replacement.open(file_open_attempts) && replacement.write(join_lines(list)) && replacement.commit();
+    if (!replacement.open(file_open_attempts) || !replacement.write(join_lines(list))) return false;
+    const auto identity = replacement.identity();
+    if (!replacement.commit()) return false;
+    if (identity) remember_file(*file, *identity, list, true);
+    return true;
+}
+
+// The file's content with its native path; nothing when it is absent or cannot be read (logged when
+// something is there).
+std::optional<std::pair<std::filesystem::path, std::string>> read_list_file(const std::string& path) {
+    const auto file = present_file(path);
+    auto content = file ? read_whole_file(*file, file_open_attempts) : std::nullopt;
+    if (content) return std::make_pair(*file, std::move(*content));
+    if (entry_present(path)) log_file_failure(platform::cp1251("Невозможно прочитать файл: "), path);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -52,14 +69,9 @@ std::string last_line(std::string_view text) {
 
 bool load_list(TextList& list, const std::string& path) {
     list.clear();
-    const auto file = present_file(path);
-    const auto content = file ? read_whole_file(*file, file_open_attempts) : std::nullopt;
-    if (content) {
-        list = split_lines(*content);
-        return true;
-    }
-    if (entry_present(path)) log_file_failure(platform::cp1251("Невозможно прочитать файл: "), path);
-    return false;
+    const auto read = read_list_file(path);
+    if (read) list = split_lines(read->second);
+    return read.has_value();
 }
 
 bool load_list_for_change(TextList& list, const std::string& path) {
@@ -67,9 +79,18 @@ bool load_list_for_change(TextList& list, const std::string& path) {
 }
 
 bool reload_list(TextList& list, const std::string& path) {
-    TextList lines;
-    if (!load_list_for_change(lines, path)) return false;
-    list = std::move(lines);
+    const auto present = present_file(path);
+    if (present && file_holds(*present, list, false)) return true;
+    // The identity is taken before the reading: a change in between makes the next reload read again.
+    const auto identity = present ? identity_of(*present) : std::nullopt;
+    const auto read = read_list_file(path);
+    if (!read) {
+        if (entry_present(path)) return false;
+        list.clear();
+        return true;
+    }
+    list = split_lines(read->second);
+    if (identity) remember_file(read->first, *identity, list, read->second == join_lines(list));
     return true;
 }
 

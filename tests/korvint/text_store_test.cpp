@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
 
 #include <functional>
 #include <set>
@@ -302,4 +308,83 @@ TEST(TextStore, OnlyFailuresThatMayPassAreTriedAgain) {
     for (const int lasting : {0, EACCES, EPERM, EROFS, EISDIR, ENOTDIR, ENOSPC, EDQUOT, ENOENT}) {
         EXPECT_FALSE(failure_may_pass(lasting)) << lasting;
     }
+}
+
+namespace {
+
+// Writes bytes over the start of the file in place (the same file, the same size).
+void overwrite_in_place(const std::filesystem::path& file, const std::string& bytes) {
+    std::fstream stream(file, std::ios::in | std::ios::out | std::ios::binary);
+    stream << bytes;
+}
+
+// The same, then gives the file back its modification time: nothing about the file tells the change.
+void overwrite_unseen(const std::filesystem::path& file, const std::string& bytes) {
+    struct stat before {};
+    ::stat(file.c_str(), &before);
+    overwrite_in_place(file, bytes);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ::utimensat(AT_FDCWD, file.c_str(), times, 0);
+}
+
+// Longer than the file system's clock step, so that a change gets a modification time of its own.
+void let_the_clock_move() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
+
+}  // namespace
+
+// A file that nobody changed since the program read or wrote it is neither read nor written again with the
+// same lines; any change of its identity is seen: an edit of the same size within the same second (the
+// modification time in nanoseconds), a replacement (the inode), a deletion.
+TEST(KnownFiles, UnchangedFileIsNeitherReadNorWrittenAgain) {
+    ProgramFolder folder;
+    const std::string path = folder.file("list.txt");
+    const auto native = folder.native() / "list.txt";
+    const TextList list{"a", "b"};
+    ASSERT_TRUE(save_list(list, path));
+    overwrite_unseen(native, "x\r\ny\r\n");
+    TextList reloaded = list;
+    EXPECT_TRUE(reload_list(reloaded, path));
+    EXPECT_EQ(reloaded, list) << "not read again";
+    EXPECT_TRUE(save_list(list, path));
+    EXPECT_EQ(read_bytes(native), "x\r\ny\r\n") << "not written again";
+
+    let_the_clock_move();
+    overwrite_in_place(native, "c\r\nd\r\n");
+    EXPECT_TRUE(reload_list(reloaded, path));
+    EXPECT_EQ(reloaded, (TextList{"c", "d"})) << "an edit of the same size";
+    EXPECT_TRUE(save_list(list, path));
+    EXPECT_EQ(read_bytes(native), "a\r\nb\r\n");
+
+    struct stat saved {};
+    ::stat(native.c_str(), &saved);
+    write_bytes(folder.native() / "other.txt", "e\r\nf\r\n");
+    const timespec times[2] = {saved.st_atim, saved.st_mtim};
+    ::utimensat(AT_FDCWD, (folder.native() / "other.txt").c_str(), times, 0);
+    std::filesystem::rename(folder.native() / "other.txt", native);
+    reloaded = list;
+    EXPECT_TRUE(reload_list(reloaded, path));
+    EXPECT_EQ(reloaded, (TextList{"e", "f"})) << "a replacement with the same size and time";
+
+    std::filesystem::remove(native);
+    EXPECT_TRUE(save_list(reloaded, path));
+    EXPECT_EQ(read_bytes(native), "e\r\nf\r\n") << "a file deleted by hand is written again";
+}
+
+// Lines changed in memory are always written, and a file whose bytes are not just its lines with CR LF
+// (other line ends) is written in that form, as before.
+TEST(KnownFiles, ChangedLinesOrOtherLineEndsAreWritten) {
+    ProgramFolder folder;
+    const std::string path = folder.file("list.txt");
+    const auto native = folder.native() / "list.txt";
+    write_bytes(native, "a\nb\n");
+    TextList list;
+    ASSERT_TRUE(reload_list(list, path));
+    EXPECT_TRUE(save_list(list, path));
+    EXPECT_EQ(read_bytes(native), "a\r\nb\r\n");
+    list.push_back("c");
+    EXPECT_TRUE(reload_list(list, path)) << "the list differs from the file: read again";
+    EXPECT_EQ(list, (TextList{"a", "b"}));
+    list[1] = "B";
+    EXPECT_TRUE(save_list(list, path));
+    EXPECT_EQ(read_bytes(native), "a\r\nB\r\n");
 }

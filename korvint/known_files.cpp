@@ -1,0 +1,57 @@
+#include "korvint/known_files.h"
+
+#include <map>
+#include <string>
+
+namespace korvint {
+namespace {
+
+struct KnownFile {
+    FileIdentity identity;
+    TextList lines;
+    bool exact = false;
+};
+
+std::map<std::string, KnownFile>& known_files() {
+    static std::map<std::string, KnownFile> files;
+    return files;
+}
+
+FileIdentity identity_from(const struct stat& status) {
+    return {status.st_dev, status.st_ino, status.st_size, status.st_mtim};
+}
+
+}  // namespace
+
+bool FileIdentity::operator==(const FileIdentity& other) const {
+    return device == other.device && inode == other.inode && size == other.size &&
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+}
+
+std::optional<FileIdentity> identity_of(const std::filesystem::path& file) {
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    return identity_from(status);
+}
+
+std::optional<FileIdentity> identity_of_handle(int handle) {
+    struct stat status {};
+    if (::fstat(handle, &status) != 0) return std::nullopt;
+    return identity_from(status);
+}
+
+void remember_file(const std::filesystem::path& file, const FileIdentity& identity, const TextList& lines, bool exact) {
+    KnownFile& known = known_files()[file.string()];
+    known.identity = identity;
+    known.lines = lines;
+    known.exact = exact;
+}
+
+bool file_holds(const std::filesystem::path& file, const TextList& lines, bool exactly) {
+    const auto known = known_files().find(file.string());
+    if (known == known_files().end() || (exactly && !known->second.exact)) return false;
+    const auto identity = identity_of(file);
+    return identity && *identity == known->second.identity && known->second.lines == lines;
+}
+
+}  // namespace korvint

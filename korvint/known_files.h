@@ -1,0 +1,36 @@
+#pragma once
+// What the program last read from or wrote to each list file, with the file's identity at that moment.
+// The ticks re-read the settings file and the lists every half second and write some of them as often;
+// with this, a file that nobody changed is neither parsed again nor written again with the same lines.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "korvint/text_list.h"
+
+namespace korvint {
+
+// A file as the file system tells it apart: which file (device, inode), its size and its modification
+// time to the nanosecond. A hand edit, another program's save or a replacement changes one of them.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    bool operator==(const FileIdentity& other) const;
+};
+
+std::optional<FileIdentity> identity_of(const std::filesystem::path& file);
+std::optional<FileIdentity> identity_of_handle(int handle);
+
+// Remembers that the file, with this identity, holds these lines; `exact` when its bytes are just the
+// lines joined with CR LF (as a save writes them).
+void remember_file(const std::filesystem::path& file, const FileIdentity& identity, const TextList& lines, bool exact);
+
+// True when the file still has the identity remembered with it and the lines are those remembered (and,
+// when asked, its bytes are exactly those lines with CR LF): reading it would give these lines again,
+// and writing them would change nothing.
+bool file_holds(const std::filesystem::path& file, const TextList& lines, bool exactly);
+
+}  // namespace korvint
