@@ -138,7 +138,7 @@ void TRaspisanie::ShowEditor() {
 }
 
 bool TRaspisanie::MayWorkNow() {
-    load_list(lines_, path_);
+    reload_list(lines_, path_);
     return may_work_at(lines_, platform::now());
 }
 

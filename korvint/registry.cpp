@@ -30,7 +30,11 @@ std::string registry_read(const std::string& key_name, const std::string& value_
 }
 
 void registry_write(const std::string& key_name, const std::string& value_name, const std::string& text) {
-    open_store()->setValue(setting_key(key_name, value_name), QString::fromStdString(platform::to_utf8(text)));
+    // The store is a file rewritten whole at each change: a value that is already there is not written.
+    const auto store = open_store();
+    const QString key = setting_key(key_name, value_name);
+    const QString value = QString::fromStdString(platform::to_utf8(text));
+    if (store->value(key) != QVariant(value)) store->setValue(key, value);
 }
 
 std::string program_registry_read(const std::string& value_name) {

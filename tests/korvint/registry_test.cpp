@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
 #include "korvint/registry.h"
 #include "korvint/scratch_file.h"
 #include "korvint/text_store.h"
@@ -20,6 +24,21 @@ TEST(Registry, ValuesAreKeptPerKeyAndMissingOnesReadEmpty) {
     EXPECT_EQ(registry_read("melodronik", "Unit7Edit1Text"), cp1251("Список песен.txt"))
         << "the program's key is the executable's bare name";
     EXPECT_EQ(program_registry_read("MediaPlayerFlags"), "");
+}
+
+// The store is a file rewritten whole at each change: a value written again unchanged touches nothing.
+TEST(Registry, SameValueIsNotWrittenAgain) {
+    ProgramFolder folder;
+    const auto store = folder.native() / "registry" / "Melodronik" / "registry.ini";
+    registry_write("Melodronik", "MediaPlayerFlags", "Play");
+    ASSERT_TRUE(std::filesystem::exists(store));
+    const auto written = std::filesystem::last_write_time(store);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // longer than the file system's clock step
+    registry_write("Melodronik", "MediaPlayerFlags", "Play");
+    EXPECT_EQ(std::filesystem::last_write_time(store), written);
+    registry_write("Melodronik", "MediaPlayerFlags", "Pause");
+    EXPECT_NE(std::filesystem::last_write_time(store), written);
+    EXPECT_EQ(registry_read("Melodronik", "MediaPlayerFlags"), "Pause");
 }
 
 TEST(PlayerState, RequestInTheScratchFileWinsOverTheRegistry) {
