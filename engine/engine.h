@@ -11,6 +11,7 @@
 #include "korvint/text_list.h"
 #include "platform/clock.h"
 #include "platform/media_player.h"
+#include "songlists/song_index.h"
 
 namespace korvint {
 class TKonfiguratsiya;
@@ -54,6 +55,10 @@ struct Lists {
     ListFile current;
     ListFile queue;
     ListFile recent;
+    songlists::SongIndex current_index;  // songs of the current list by path
+
+    // The index of the song in the current list, as find_song gives it; -1 when it is not there.
+    int find_current(const std::string& record_or_path) { return current_index.find(current.lines, record_or_path); }
 };
 
 // The options of the main window, as the settings file last set them.

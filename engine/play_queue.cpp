@@ -21,7 +21,7 @@ std::vector<int> checked_head(Engine& engine) {
     size_t found = 0;
     size_t line = 0;
     while (found < head_songs && line < queue.size()) {
-        const int index = songlists::find_song(engine.lists.current.lines, queue[line]);
+        const int index = engine.lists.find_current(queue[line]);
         if (index < 0) {
             queue.erase(queue.begin() + static_cast<long>(line));
         } else {
@@ -71,15 +71,20 @@ void fill_randomly(Engine& engine, const std::vector<int>& songs) {
     }
 }
 
-void fill_in_list_order(Engine& engine, const std::vector<int>& songs, std::vector<int> slots) {
-    // Where each list index stands among the songs, to step from one song to the next.
-    std::vector<int> place_of(engine.lists.current.lines.size(), free_slot);
-    for (size_t place = 0; place < songs.size(); ++place) place_of[static_cast<size_t>(songs[place])] = static_cast<int>(place);
-    slots.resize(static_cast<size_t>(engine.options.song_count), free_slot);
-    for (size_t k = 1; k < slots.size(); ++k) {
-        const size_t next = (static_cast<size_t>(place_of[static_cast<size_t>(slots[k - 1])]) + 1) % songs.size();
-        slots[k] = songs[next];
+// The song after record `index`, from the start again after the last one; lines that are no song are
+// passed over.
+int next_song(const korvint::TextList& current, int index) {
+    const int count = static_cast<int>(current.size());
+    for (int step = 1; step <= count; ++step) {
+        const int next = (index + step) % count;
+        if (songlists::is_song_record(current[static_cast<size_t>(next)])) return next;
     }
+    return index;
+}
+
+void fill_in_list_order(Engine& engine, std::vector<int> slots) {
+    slots.resize(static_cast<size_t>(engine.options.song_count), free_slot);
+    for (size_t k = 1; k < slots.size(); ++k) slots[k] = next_song(engine.lists.current.lines, slots[k - 1]);
     write_back(engine, slots);
 }
 
@@ -112,14 +117,18 @@ void shuffle_list(Engine& engine, const std::vector<int>& songs, std::vector<int
 void prepare_queue(Engine& engine) {
     if (!korvint::primary_copy) return;
     std::vector<int> slots = checked_head(engine);
-    const std::vector<int> songs = song_indexes(engine.lists.current);
-    if (songs.empty()) return;
-    if (slots[0] == free_slot) slots[0] = songs[0];
+    const int first = first_song(engine.lists.current.lines);
+    if (first < 0) return;
+    if (slots[0] == free_slot) slots[0] = first;
+    // The list's songs are gathered only when the mode draws from all of them.
+    const bool short_of_songs = static_cast<int>(engine.lists.queue.lines.size()) < engine.options.song_count;
     switch (engine.options.mode) {
-    case PlayMode::random: fill_randomly(engine, songs); break;
-    case PlayMode::list_order: fill_in_list_order(engine, songs, slots); break;
+    case PlayMode::random:
+        if (short_of_songs) fill_randomly(engine, song_indexes(engine.lists.current));
+        break;
+    case PlayMode::list_order: fill_in_list_order(engine, slots); break;
     case PlayMode::shuffle:
-        if (slots[1] == free_slot || slots[2] == free_slot) shuffle_list(engine, songs, slots);
+        if (slots[1] == free_slot || slots[2] == free_slot) shuffle_list(engine, song_indexes(engine.lists.current), slots);
         break;
     case PlayMode::none: break;
     }

@@ -169,7 +169,7 @@ void second_copy_tick(Engine& engine) {
     new_timetable_colour(engine);
     engine.timetable.lines = {cp1251("Список случайных мелодий:")};
     for (const std::string& song : queue) engine.timetable.lines.push_back(korvint::file_name_of(song));
-    engine.state.current_index = songlists::find_song(engine.lists.current.lines, queue[0]);
+    engine.state.current_index = engine.lists.find_current(queue[0]);
 }
 
 // The hint flags by the position p and the length L of the song.

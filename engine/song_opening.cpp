@@ -58,7 +58,7 @@ bool open_head_song(Engine& engine) {
         engine.player.SetFileName("");
         return false;
     }
-    state.current_index = songlists::find_song(engine.lists.current.lines, song);
+    state.current_index = engine.lists.find_current(song);
     if (state.current_index < 0) {
         skip_head(engine, "Файл отсутствует в списке песен: ", song);
         ++state.failures;

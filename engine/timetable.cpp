@@ -91,7 +91,7 @@ void build_slice(Engine& engine) {
     const auto queue_lines = static_cast<int>(engine.lists.queue.lines.size());
     for (;;) {
         const std::string song = korvint::get_line(engine.lists.queue.lines, timetable.counter);
-        const int index = songlists::find_song(engine.lists.current.lines, song);
+        const int index = engine.lists.find_current(song);
         if (index >= 0) add_row(engine, index, song);
         ++timetable.counter;
         if (engine.state.recompute_all) {

@@ -28,12 +28,14 @@ std::string song_flag(const std::string& record, int n) {
     return std::string(1, prefix[static_cast<size_t>(n) - 1]);
 }
 
-std::string song_path(const std::string& record) {
+std::string_view song_path_view(std::string_view record) {
     const size_t drive = record.find(":\\");
-    const std::string path = drive != std::string::npos && drive >= 2 ? record.substr(drive - 1) : record;
+    const std::string_view path = drive != std::string_view::npos && drive >= 2 ? record.substr(drive - 1) : record;
     const size_t separator = path.find(":>");
-    return separator != std::string::npos && separator >= 2 ? path.substr(0, separator) : path;
+    return separator != std::string_view::npos && separator >= 2 ? path.substr(0, separator) : path;
 }
+
+std::string song_path(const std::string& record) { return std::string(song_path_view(record)); }
 
 std::int64_t song_size(const std::string& record) {
     const auto numbers = numbers_part(record);
@@ -74,14 +76,19 @@ void set_song_duration(std::string& record, std::int64_t duration) {
 
 bool is_song_record(const std::string& line) {
     // A line without a drive part keeps its flags in what song_path gives; flags alone are no path.
-    return line.size() <= longest_song_record && song_path(line).find_first_not_of("+-0123456789 ") != std::string::npos;
+    return line.size() <= longest_song_record &&
+           song_path_view(line).find_first_not_of("+-0123456789 ") != std::string_view::npos;
+}
+
+std::string song_key(const std::string& record_or_path) {
+    return is_song_record(record_or_path) ? platform::lower_cp1251(song_path(record_or_path)) : std::string();
 }
 
 int find_song(const korvint::TextList& list, const std::string& record_or_path) {
-    if (!is_song_record(record_or_path)) return -1;
-    const std::string wanted = platform::lower_cp1251(song_path(record_or_path));
+    const std::string wanted = song_key(record_or_path);
+    if (wanted.empty()) return -1;
     for (size_t i = 0; i < list.size(); ++i) {
-        if (is_song_record(list[i]) && platform::lower_cp1251(song_path(list[i])) == wanted) return static_cast<int>(i);
+        if (song_key(list[i]) == wanted) return static_cast<int>(i);
     }
     return -1;
 }

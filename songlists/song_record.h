@@ -5,6 +5,7 @@
 // (path ":>" size, or a bare path) read as flags "+", size 0 and duration 0 where a part is absent.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "korvint/text_list.h"
 
@@ -23,6 +24,7 @@ struct SongFields {
 std::string song_flag(const std::string& record, int n);
 // The path from the drive letter up to ":>"; a bare path is returned as it is.
 std::string song_path(const std::string& record);
+std::string_view song_path_view(std::string_view record);
 std::int64_t song_size(const std::string& record);
 std::int64_t song_duration(const std::string& record);
 SongFields split_song(const std::string& record);
@@ -40,6 +42,9 @@ constexpr std::size_t longest_song_record = 32768;
 
 // False for a line that is no song: blank, flags without a path, or longer than longest_song_record.
 bool is_song_record(const std::string& line);
+
+// What makes two records the same song: the lower-cased path; empty for a line that is no song record.
+std::string song_key(const std::string& record_or_path);
 
 // Index of the first record with the same path as the given record or path, letter case ignored; -1.
 // Lines that are no song record are never found, and nothing is found by one.
