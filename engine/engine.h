@@ -136,6 +136,13 @@ struct Timers {
     bool housekeeping = true;
 };
 
+// The state shared with the other running copies, as this copy last read it.
+struct SharedState {
+    korvint::TextList scratch;   // the scratch file's lines
+    bool scratch_read = false;   // read in the running tick
+    std::string registry_state;  // the player state's registry value, read once in a housekeeping tick
+};
+
 // What the program around the engine does on the engine's behalf.
 struct Hooks {
     std::function<void()> close_program;
@@ -177,6 +184,7 @@ public:
     SongLabel song_label;
     MainTexts texts;
     Timers timers;
+    SharedState shared;
     Hooks hooks;
 };
 

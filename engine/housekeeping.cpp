@@ -47,7 +47,7 @@ void refresh_tray_icons(Engine& engine) {
         tray.icons[icon].tip = tips[icon];
     }
     if (tray.blink) return;
-    const std::string state = korvint::read_player_state(engine.scratch_path());
+    const std::string state = player_state(engine);
     if (korvint::contains(state, "Play")) tray.icons[1].picture = 10;
     if (korvint::contains(state, "Pause")) tray.icons[2].picture = 10;
     if (korvint::contains(state, "Stop")) tray.icons[3].picture = 10;
@@ -67,9 +67,9 @@ void set_list_paths(Engine& engine) {
 void follow_settings_file(Engine& engine) {
     korvint::reload_list(engine.lists.settings.lines, engine.lists.settings.path);
     apply_settings(engine);
-    if (!korvint::primary_copy) engine.state.cd_mode = engine.scratch->ReadLine(korvint::scratch_cd_line) == "1";
+    if (!korvint::primary_copy) engine.state.cd_mode = korvint::get_line(scratch_lines(engine), korvint::scratch_cd_line) == "1";
     set_list_paths(engine);
-    const bool next_requested = korvint::contains(korvint::read_player_state(engine.scratch_path()), "Next");
+    const bool next_requested = korvint::contains(player_state(engine), "Next");
     if (!engine.timers.timetable || next_requested) {
         korvint::reload_list(engine.lists.current.lines, engine.lists.current.path);
     }
@@ -161,7 +161,7 @@ void handle_commands(Engine& engine) {
         if (player.FileName().empty() || player.Position() >= player.Length()) return;
         if (player.Position() == 0) engine.state.short_song_deadline = platform::now() + 5.0 / 86400;
         play_when_work_hours_begin(engine);
-        const std::string state = korvint::read_player_state(engine.scratch_path());
+        const std::string state = player_state(engine);
         if (!state.empty() && state[0] == '>') {
             // A request this copy did not write is the user's, as a click here is.
             if (request_from_elsewhere(engine, state)) engine.state.user_command = true;
@@ -176,9 +176,8 @@ void handle_commands(Engine& engine) {
 
 }  // namespace
 
-ScratchValues read_scratch_values(const Engine& engine) {
-    korvint::TextList scratch;
-    korvint::load_list(scratch, engine.scratch_path());
+ScratchValues read_scratch_values(Engine& engine) {
+    const korvint::TextList& scratch = scratch_lines(engine);
     return {korvint::get_line(engine.lists.recent.lines, 0),
             korvint::get_line(engine.lists.queue.lines, 0),
             korvint::get_line(engine.lists.queue.lines, 1),
@@ -202,22 +201,24 @@ void give_player_command(Engine& engine, int x) {
 void sync_with_scratch_file(Engine& engine) {
     platform::MediaPlayer& player = engine.player;
     if (player.FileName().empty()) return;
-    // One read and one write of the file for all lines: this runs at every playback tick.
-    korvint::TextList lines;
-    if (!korvint::load_list_for_change(lines, engine.scratch_path())) return;
-    const korvint::TextList before = lines;
+    // Read again just before the change, so that a line another copy has just written is not undone; one
+    // read and at most one write of the file for all lines, and this reading serves the rest of the tick.
+    if (!reread_scratch(engine)) return;
+    korvint::TextList lines = engine.shared.scratch;
     korvint::set_line(lines, korvint::scratch_length_line, std::to_string(player.Length()));
     const bool seek_requested = korvint::contains(korvint::get_line(lines, korvint::scratch_position_line), "Position=");
     if (seek_requested) player.SetPosition(korvint::safe_int(korvint::get_line(lines, korvint::scratch_position_line).substr(9)));
     korvint::set_line(lines, korvint::scratch_position_line, std::to_string(player.Position()));
     korvint::set_line(lines, korvint::scratch_cd_line, engine.state.cd_mode ? "1" : "0");
-    if (lines != before) korvint::save_scratch_lines(lines, engine.scratch_path());
+    if (lines != engine.shared.scratch) save_scratch(engine, lines);
     // A plain "Play" becomes the command again, so that the song goes on playing after the seek.
-    if (seek_requested && korvint::read_player_state(engine.scratch_path()) == "Play") write_state(engine, ">Play");
+    if (seek_requested && player_state(engine) == "Play") write_state(engine, ">Play");
 }
 
 void housekeeping_tick(Engine& engine) {
     if (engine.closing()) return;
+    begin_tick(engine);
+    read_registry_state(engine);
     try {
         refresh_tray_icons(engine);
         const bool locked = !korvint::lock_pin.empty();

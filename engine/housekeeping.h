@@ -32,6 +32,6 @@ struct ScratchValues {
     std::int64_t length = 0;
     std::int64_t position = 0;
 };
-ScratchValues read_scratch_values(const Engine& engine);
+ScratchValues read_scratch_values(Engine& engine);
 
 }  // namespace engine

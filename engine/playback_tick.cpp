@@ -179,7 +179,7 @@ void show_song_messages(Engine& engine, const ScratchValues& songs, const std::s
     const std::string next = korvint::file_name_of(songs.next);
     const std::int64_t p = songs.position;
     const std::int64_t left = songs.length - p;
-    const std::string state = korvint::read_player_state(engine.scratch_path());
+    const std::string state = player_state(engine);
     if (korvint::contains(state, "Pause") || korvint::contains(state, "Stop")) {
         if (p > 0) {
             engine.hint1.show(cp1251("Пауза мелодии: ") + current, on);
@@ -262,6 +262,7 @@ std::string song_time_text(std::int64_t ms, std::int64_t length) {
 
 void playback_tick(Engine& engine) {
     if (engine.closing()) return;
+    begin_tick(engine);
     try {
         if (engine.scratch->lost()) {
             exit_question(engine);

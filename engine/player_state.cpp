@@ -1,12 +1,40 @@
 #include "engine/player_state.h"
 
+#include "korvint/registry.h"
 #include "korvint/scratch_file.h"
+#include "korvint/text_store.h"
 
 namespace engine {
+
+void begin_tick(Engine& engine) { engine.shared.scratch_read = false; }
+
+const korvint::TextList& scratch_lines(Engine& engine) {
+    if (!engine.shared.scratch_read) reread_scratch(engine);
+    return engine.shared.scratch;
+}
+
+bool reread_scratch(Engine& engine) {
+    engine.shared.scratch_read = true;
+    return korvint::load_list_for_change(engine.shared.scratch, engine.scratch_path());
+}
+
+void save_scratch(Engine& engine, const korvint::TextList& lines) {
+    korvint::save_scratch_lines(lines, engine.scratch_path());
+    engine.shared.scratch = lines;
+}
+
+void read_registry_state(Engine& engine) { engine.shared.registry_state = korvint::read_player_state_registry(); }
+
+std::string player_state(Engine& engine) {
+    const std::string request = korvint::get_line(scratch_lines(engine), korvint::scratch_state_line);
+    return !request.empty() && request[0] == '>' ? request : engine.shared.registry_state;
+}
 
 void write_state(Engine& engine, const std::string& state) {
     korvint::write_player_state(engine.scratch_path(), state);
     engine.state.written_player_state = state;
+    engine.shared.registry_state = state;
+    korvint::set_line(engine.shared.scratch, korvint::scratch_state_line, state);
 }
 
 bool request_from_elsewhere(const Engine& engine, const std::string& state_read) {

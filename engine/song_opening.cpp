@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/player_state.h"
 #include "engine/settings_file.h"
 #include "korvint/conversions.h"
 #include "korvint/error_log.h"
@@ -94,7 +95,7 @@ bool open_head_song(Engine& engine) {
 }  // namespace
 
 void start_opened_song(Engine& engine) {
-    if (korvint::read_player_state(engine.scratch_path()).find("Play") == std::string::npos) return;
+    if (player_state(engine).find("Play") == std::string::npos) return;
     EngineState& state = engine.state;
     if (state.in_schedule || state.user_command || calibrating(engine)) engine.player.Play();
     if (calibrating(engine)) {

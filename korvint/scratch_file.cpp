@@ -40,8 +40,10 @@ void write_player_state(const std::string& scratch_path, const std::string& stat
 std::string read_player_state(const std::string& scratch_path) {
     const std::string request = read_file_line(scratch_path, scratch_state_line);
     if (!request.empty() && request[0] == '>') return request;
-    return registry_read(player_state_key(), "MediaPlayerFlags");
+    return read_player_state_registry();
 }
+
+std::string read_player_state_registry() { return registry_read(player_state_key(), "MediaPlayerFlags"); }
 
 TKonfiguratsiya::TKonfiguratsiya() : path_(scratch_file_path()) {
     seen_ = load_list(lines_, path_);

@@ -31,6 +31,8 @@ void write_scratch_line(const std::string& scratch_path, int index, const std::s
 void write_player_state(const std::string& scratch_path, const std::string& state);
 // The registry value, unless line 2 of the scratch file holds a request (begins with ">").
 std::string read_player_state(const std::string& scratch_path);
+// The registry value alone.
+std::string read_player_state_registry();
 
 // The scratch file object: one per program. In the primary copy it writes the heartbeat every second and
 // deletes the file when it is destroyed; second copies only read and write single lines.

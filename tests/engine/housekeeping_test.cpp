@@ -1,6 +1,10 @@
 #include "engine/housekeeping.h"
 
+#include <chrono>
+#include <filesystem>
+#include <map>
 #include <set>
+#include <thread>
 
 #include "engine/play_queue.h"
 #include "engine/playback_tick.h"
@@ -248,4 +252,27 @@ TEST_F(Housekeeping, FilesThatCannotBeReadAreKeptAndADeletedListIsEmpty) {
     std::filesystem::remove(list);
     housekeeping_tick(engine);
     EXPECT_TRUE(engine.lists.current.lines.empty());
+}
+
+// A paused program runs its ticks all day: they write no file whose content stays the same (settings,
+// lists, queue, scratch file, registry store).
+TEST_F(Housekeeping, PausedProgramWritesNothing) {
+    give_player_command(engine, command_pause);
+    housekeeping_tick(engine);
+    playback_tick(engine);
+    ASSERT_EQ(media.Mode(), platform::MediaMode::paused);
+    const auto identities = [&] {
+        std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.native())) {
+            if (entry.is_regular_file()) files[entry.path().string()] = {entry.file_size(), entry.last_write_time()};
+        }
+        return files;
+    };
+    const auto before = identities();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // longer than the file system's clock step
+    for (int tick = 1; tick <= 20; ++tick) {
+        playback_tick(engine);
+        if (tick % 10 == 0) housekeeping_tick(engine);
+    }
+    EXPECT_EQ(identities(), before);
 }

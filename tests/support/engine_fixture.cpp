@@ -1,5 +1,6 @@
 #include "tests/support/engine_fixture.h"
 
+#include "engine/player_state.h"
 #include "korvint/error_log.h"
 #include "korvint/paths.h"
 #include "korvint/random.h"
@@ -56,6 +57,9 @@ korvint::TextList EngineTest::file_lines(const std::string& path) const {
 
 void EngineTest::set_player_state(const std::string& state) {
     korvint::write_player_state(engine.scratch_path(), state);
+    // As the next ticks read it: the engine reads the scratch file and the registry once a tick.
+    engine::begin_tick(engine);
+    engine::read_registry_state(engine);
 }
 
 }  // namespace testing_support

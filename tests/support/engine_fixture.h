@@ -24,6 +24,7 @@ protected:
     void set_current_list(const korvint::TextList& records);
     void set_queue(const korvint::TextList& paths);
     korvint::TextList file_lines(const std::string& path) const;
+    // The player state as another process writes it, seen by the engine from its next tick on.
     void set_player_state(const std::string& state);
 
     ProgramFolder folder;
