@@ -37,6 +37,17 @@ struct InputRequest {
     std::vector<std::function<void()>> side_handlers;
 };
 
+// The kinds of entries the tree chooser shows, combined as a set: folders only is 1, everything is 7.
+enum TreeKinds : int { tree_folders = 1, tree_files = 2, tree_hidden = 4 };
+
+// What the tree chooser shows: its texts, the kinds of entries and where the tree starts.
+struct TreeRequest {
+    std::string caption;  // never empty
+    std::string prompt;
+    int kinds = tree_folders;
+    std::string root;  // a drive path; empty: every drive
+};
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -48,6 +59,9 @@ public:
     // A file-open dialog with a filter of "description|pattern" pairs; the chosen file as a drive path,
     // nothing when the user cancelled.
     virtual std::optional<std::string> open_file(const std::string& filter) = 0;
+    // Shows the tree chooser modally; after "OK" the selected entry as a drive path (empty when nothing is
+    // selected or no drive path can name it), nothing when the user cancelled or closed it.
+    virtual std::optional<std::string> tree_choice(const TreeRequest& request) = 0;
     // Shows the error log's lines in the error list window, modally.
     virtual void error_list(const std::string& caption, const TextList& lines) = 0;
 };

@@ -8,11 +8,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTreeView>
 
 #include <array>
 #include <memory>
 
 #include "korvint/app_identity.h"
+#include "korvint/drive_tree_model.h"
 #include "korvint/error_log.h"
 #include "korvint/forms.h"
 #include "korvint/kind_pictures.h"
@@ -254,6 +256,46 @@ std::optional<std::string> WidgetDialogs::open_file(const std::string& filter) {
     const auto dialog = build_file_dialog(filter);
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
     return platform::drive_table().drive_path(dialog->selectedFiles().first().toStdString());
+}
+
+std::unique_ptr<QDialog> WidgetDialogs::build_tree_chooser(const TreeRequest& request) {
+    constexpr int client_width = 350;
+    constexpr int inner_width = client_width - 25;
+    auto dialog = new_dialog(request.caption);
+    QDialog* window = dialog.get();
+    QLabel* prompt = wrapped_label(window, display_text(request.prompt), inner_width);
+    prompt->setObjectName("Prompt");
+    prompt->setGeometry(10, 10, inner_width, std::max(prompt->height(), prompt->fontMetrics().height()));
+    const int client_height = 500 + prompt->height();
+    auto* tree = new QTreeView(window);
+    tree->setObjectName("Tree");
+    auto* model = new DriveTreeModel(request.kinds, request.root, tree);
+    tree->setModel(model);
+    tree->setRootIndex(model->top());
+    tree->setHeaderHidden(true);
+    for (int column = 1; column < model->columnCount(); ++column) tree->hideColumn(column);
+    tree->setGeometry(10, prompt->height() + 20, inner_width, client_height - prompt->height() - 65);
+    QPushButton* ok = standard_button(window, "OK", "OKButton");
+    ok->move(client_width - 180, client_height - 35);
+    ok->setDefault(true);
+    QPushButton* cancel = standard_button(window, to_widget_text(platform::cp1251("Отмена")), "CancelButton");
+    cancel->move(ok->geometry().right() + 1 + 15, ok->y());
+    QObject::connect(ok, &QPushButton::clicked, window, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, window, &QDialog::reject);
+    centre_and_fix(*dialog, client_width, client_height);
+    return dialog;
+}
+
+std::string WidgetDialogs::tree_selection(const QDialog& chooser) {
+    const auto* tree = chooser.findChild<QTreeView*>("Tree");
+    const QModelIndexList rows = tree->selectionModel()->selectedRows();
+    return rows.isEmpty() ? "" : static_cast<const DriveTreeModel*>(tree->model())->drive_path_of(rows.first());
+}
+
+std::optional<std::string> WidgetDialogs::tree_choice(const TreeRequest& request) {
+    const auto dialog = build_tree_chooser(request);
+    if (dialog->exec() != QDialog::Accepted) return std::nullopt;
+    return tree_selection(*dialog);
 }
 
 std::unique_ptr<QDialog> WidgetDialogs::build_error_list(const std::string& caption, const TextList& lines) {

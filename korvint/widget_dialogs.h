@@ -1,6 +1,7 @@
 #pragma once
 // The program's real dialogs behind the dialog seam: the library's message box with picture and sound,
-// the plain system boxes, the input dialog and the error list window, all Qt widgets built in code.
+// the plain system boxes, the input dialog, the tree chooser and the error list window, all Qt widgets built
+// in code.
 #include <QDialog>
 #include <QFileDialog>
 
@@ -13,11 +14,15 @@ public:
     int message(const MessageRequest& request) override;
     std::optional<TextList> input(const InputRequest& request) override;
     std::optional<std::string> open_file(const std::string& filter) override;
+    std::optional<std::string> tree_choice(const TreeRequest& request) override;
     void error_list(const std::string& caption, const TextList& lines) override;
 
     // The window of a request, built but not shown; tests look at it and press its buttons.
     static std::unique_ptr<QDialog> build_message_box(const MessageRequest& request);
     static std::unique_ptr<QDialog> build_input_dialog(const InputRequest& request);
+    static std::unique_ptr<QDialog> build_tree_chooser(const TreeRequest& request);
+    // The drive path of the entry selected in a tree chooser; empty when none is, or no drive path names it.
+    static std::string tree_selection(const QDialog& chooser);
     static std::unique_ptr<QDialog> build_error_list(const std::string& caption, const TextList& lines);
     // The file dialog of a filter "description|pattern|...": the patterns are file names or "*.*".
     static std::unique_ptr<QFileDialog> build_file_dialog(const std::string& filter);

@@ -7,12 +7,17 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include "korvint/forms.h"
+#include "korvint/drive_tree_model.h"
 #include "korvint/message_box.h"
+#include "korvint/tree_chooser.h"
 #include "korvint/widget_dialogs.h"
+#include "korvint/widget_text.h"
 #include "tests/support/program_folder_fixture.h"
 #include "tests/support/recording_dialogs.h"
 
@@ -113,6 +118,60 @@ TEST(InputWindow, OkIsRefusedWhileEveryFieldIsEmpty) {
     QTest::keyClicks(field, "  ");
     QTest::mouseClick(dialog->findChild<QPushButton*>("OKButton"), Qt::LeftButton);
     EXPECT_EQ(dialog->result(), QDialog::Accepted) << "blanks pass the test";
+}
+
+TEST(TreeChooserWindow, PromptWrapsAndPushesTheTreeAndButtonsDown) {
+    testing_support::ProgramFolder folder;
+    std::string long_prompt;
+    for (int word = 0; word < 40; ++word) long_prompt += "word" + std::to_string(word) + " ";
+    for (const std::string& prompt : {cp1251("Выберите папку"), long_prompt}) {
+        const auto dialog = WidgetDialogs::build_tree_chooser({cp1251("Дерево папок или файлов"), prompt, 1, ""});
+        EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("Дерево папок или файлов"));
+        const QLabel* label = dialog->findChild<QLabel*>("Prompt");
+        EXPECT_EQ(label->text(), to_widget_text(prompt));
+        EXPECT_TRUE(label->wordWrap());
+        const int h = label->height();
+        EXPECT_EQ(h > label->fontMetrics().height(), prompt == long_prompt) << "only the long prompt wraps";
+        EXPECT_EQ(label->geometry(), QRect(10, 10, 325, h));
+        EXPECT_EQ(dialog->size(), QSize(350, 500 + h));
+        EXPECT_EQ(dialog->findChild<QTreeView*>("Tree")->geometry(), QRect(10, h + 20, 325, 435));
+        const QPushButton* ok = dialog->findChild<QPushButton*>("OKButton");
+        EXPECT_EQ(ok->geometry(), QRect(170, 500 + h - 35, 75, 25));
+        EXPECT_TRUE(ok->isDefault());
+        EXPECT_EQ(dialog->findChild<QPushButton*>("CancelButton")->geometry(), QRect(260, 500 + h - 35, 75, 25));
+    }
+}
+
+TEST(TreeChooserWindow, OkGivesTheSelectedFolderAndAnythingElseFalse) {
+    testing_support::ProgramFolder folder;
+    folder.make_native_folder("media/Песни");
+    folder.set_drives("D=" + (folder.native() / "media").string());
+    WidgetDialogs dialogs;
+    install_dialogs(&dialogs);
+    std::string chosen = "old";
+    const auto choose = [&chosen] { return int{choose_folder("", "", chosen)}; };
+    EXPECT_EQ(press_in_modal(choose, "OKButton"), 1);
+    EXPECT_EQ(chosen, "") << "nothing selected";
+    EXPECT_EQ(press_in_modal(choose, "CancelButton"), 0);
+    EXPECT_EQ(press_in_modal(choose, nullptr), 0) << "the close box";
+    QTimer::singleShot(0, [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* tree = modal->findChild<QTreeView*>("Tree");
+        auto* model = static_cast<DriveTreeModel*>(tree->model());
+        QModelIndex entry = tree->rootIndex();
+        for (int depth = 0; depth < 2; ++depth) {  // "D:", then "Песни" in it
+            QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+            if (model->canFetchMore(entry)) model->fetchMore(entry);
+            while (model->rowCount(entry) == 0 && loaded.wait(5000)) {
+            }
+            entry = model->index(0, 0, entry);
+        }
+        tree->setCurrentIndex(entry);
+        QTest::mouseClick(modal->findChild<QPushButton*>("OKButton"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(choose_folder("", "", chosen)) << "from the drive letters down";
+    EXPECT_EQ(chosen, cp1251("D:\\Песни"));
+    install_dialogs(nullptr);
 }
 
 TEST(ErrorListWindow, ShowsTheWholeLogAboveACentredOk) {

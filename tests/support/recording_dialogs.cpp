@@ -1,6 +1,18 @@
 #include "tests/support/recording_dialogs.h"
 
 namespace testing_support {
+namespace {
+
+// The next answer of a script, or the given one when the script has run out.
+template <typename Answer>
+Answer next_answer(std::deque<Answer>& script, Answer when_empty) {
+    if (script.empty()) return when_empty;
+    Answer answer = script.front();
+    script.pop_front();
+    return answer;
+}
+
+}  // namespace
 
 RecordingDialogs::RecordingDialogs() { korvint::install_dialogs(this); }
 
@@ -9,28 +21,25 @@ RecordingDialogs::~RecordingDialogs() { korvint::install_dialogs(nullptr); }
 int RecordingDialogs::message(const korvint::MessageRequest& request) {
     messages.push_back(request);
     if (while_showing) while_showing();
-    if (answers.empty()) return 1;
-    const int answer = answers.front();
-    answers.pop_front();
-    return answer;
+    return next_answer(answers, 1);
 }
 
 std::optional<korvint::TextList> RecordingDialogs::input(const korvint::InputRequest& request) {
     inputs.push_back(request);
     if (while_showing) while_showing();
-    if (entries.empty()) return std::nullopt;
-    auto entry = entries.front();
-    entries.pop_front();
-    return entry;
+    return next_answer(entries, std::optional<korvint::TextList>());
 }
 
 std::optional<std::string> RecordingDialogs::open_file(const std::string& filter) {
     file_filters.push_back(filter);
     if (while_showing) while_showing();
-    if (chosen_files.empty()) return std::nullopt;
-    auto chosen = chosen_files.front();
-    chosen_files.pop_front();
-    return chosen;
+    return next_answer(chosen_files, std::optional<std::string>());
+}
+
+std::optional<std::string> RecordingDialogs::tree_choice(const korvint::TreeRequest& request) {
+    trees.push_back(request);
+    if (while_showing) while_showing();
+    return next_answer(tree_choices, std::optional<std::string>());
 }
 
 void RecordingDialogs::error_list(const std::string&, const korvint::TextList& lines) { error_lists.push_back(lines); }
