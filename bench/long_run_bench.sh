@@ -1,56 +1,72 @@
 #!/usr/bin/env bash
-# Runs the program for a while (default 600 s) over 120 generated 5-second songs, audio to
-# "fakesink sync=true", and measures in the same run a bare gst-launch-1.0 playing the same songs one after
-# another for the same time. Prints the CPU use of both (share of one core, from /proc), their difference
-# and ratio, and the program's memory (VmRSS) at the start and at the end.
-# Usage: bench/long_run_bench.sh [seconds]   (after a build into ./build)
+# Runs the program for a while (default 600 s) over 120 generated 5-second songs in list order, audio to
+# "fakesink sync=true", and beside it, in the same window, a bare gst-launch-1.0 playbin playing the same
+# songs one after another, a process per song. Both run at the same time, so other work on the machine
+# weighs on both alike. Prints the CPU use of both (share of one core, from /proc and from the bare loop's
+# own accounting), their difference and ratio, and the program's memory (VmRSS) at the start and at the
+# end. The program runs from a folder of its own under an executable name of its own, with its own
+# configuration and drive table (tests/desktop/program_folder.sh), so no other running copy is disturbed
+# or taken for the primary copy.
+# Usage: bench/long_run_bench.sh [SECONDS] [EXECUTABLE]   (default 600, build/melodronik; builds nothing)
 set -euo pipefail
 seconds=${1:-600}
 root=$(cd "$(dirname "$0")/.." && pwd)
-work=$(mktemp -d /tmp/melodronik-long-run-XXXXXX)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/drive_c/Music"
-cp "$root/build/melodronik" "$work/"
-cp -r "$root/build/drive_c/WINDOWS" "$work/drive_c/"
-list=""
+executable=$(realpath "${2:-$root/build/melodronik}")
+# shellcheck source=../tests/desktop/program_folder.sh
+source "$root/tests/desktop/program_folder.sh"
+
+folder=$(mktemp -d "${TMPDIR:-/tmp}/melodronik-long-run-XXXXXX")
+program=""
+cleanup() {
+    [ -n "$program" ] && end_program "$program"
+    rm -rf "$folder"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+make_program_folder "$folder" "$executable" "$(dirname "$executable")/drive_c"
+songs=()
 for i in $(seq 1 120); do
-  gst-launch-1.0 -q audiotestsrc num-buffers=215 freq=$((200 + i * 7)) ! audio/x-raw,rate=44100,channels=2 \
-    ! audioconvert ! wavenc ! filesink location="$work/drive_c/Music/song$i.wav"
-  list+="?:\\Music\\song$i.wav"$'\r\n'
+    make_song "$folder/drive_c/Music/song$i.wav" 5 $((200 + i * 7))
+    songs+=("?:\\Music\\song$i.wav")
 done
-printf '%s' "$list" > "$work/Список песен.txt"
-printf 'RadioButton=2\r\nCheckBox3.Checked=1\r\n' > "$work/Программа.ini"
+write_text "$folder/Список песен.txt" "${songs[@]}"
+write_text "$folder/Программа.ini" "RadioButton=2" "CheckBox3.Checked=1"
 
 ticks=$(getconf CLK_TCK)
-cpu_seconds() { awk -v t="$ticks" '{print ($14 + $15) / t}' "/proc/$1/stat"; }
-rss_kb() { awk '/VmRSS/ {print $2}' "/proc/$1/status"; }
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+now_us() { echo "${EPOCHREALTIME/./}"; }
 
-export QT_QPA_PLATFORM=offscreen MELODRONIK_AUDIO_SINK="fakesink sync=true" XDG_CONFIG_HOME="$work/config"
-"$work/melodronik" >/dev/null 2>&1 &
+(
+    program_environment "$folder"
+    cd "$folder" && exec env QT_QPA_PLATFORM=offscreen "$PROGRAM" > "$folder/program.log" 2>&1
+) &
 program=$!
 sleep 5
-start_cpu=$(cpu_seconds $program)
+start_cpu=$(cpu_ticks $program)
 start_rss=$(rss_kb $program)
-sleep "$seconds"
-end_cpu=$(cpu_seconds $program)
+start=$(now_us)
+
+# The same audio through bare GStreamer beside the program, one song after another until the window ends;
+# /usr/bin/time adds up the loop's and every player's CPU time.
+# shellcheck disable=SC2016  # the loop's own shell expands it
+bare_loop='
+end=$(( EPOCHSECONDS + $1 ))
+i=0
+while (( EPOCHSECONDS < end )); do
+    i=$(( i % 120 + 1 ))
+    timeout $(( end - EPOCHSECONDS + 1 )) gst-launch-1.0 -q playbin uri="file://$2/song$i.wav" \
+        audio-sink="fakesink sync=true" > /dev/null 2>&1 || true
+done'
+/usr/bin/time -f '%e %U %S' -o "$folder/bare.time" bash -c "$bare_loop" bare "$seconds" "$folder/drive_c/Music"
+
+end_cpu=$(cpu_ticks $program)
 end_rss=$(rss_kb $program)
-kill -TERM $program
-wait $program || true
+window_us=$(($(now_us) - start))
 
-# The same audio through bare GStreamer, one song after another, for the same time.
-bare_start=$(date +%s.%N)
-bare_cpu=$( { /usr/bin/time -f '%U %S' bash -c '
-  end=$(( $(date +%s) + '"$seconds"' ))
-  for i in $(seq 1 120); do
-    [ $(date +%s) -ge $end ] && break
-    timeout $(( end - $(date +%s) + 1 )) gst-launch-1.0 -q playbin uri="file://'"$work"'/drive_c/Music/song$i.wav" \
-      audio-sink="fakesink sync=true" >/dev/null 2>&1 || true
-  done' ; } 2>&1 | tail -n 1 | awk '{print $1 + $2}')
-bare_wall=$(echo "$(date +%s.%N) - $bare_start" | bc -l)
-
-program_share=$(echo "($end_cpu - $start_cpu) / $seconds * 100" | bc -l)
-bare_share=$(echo "$bare_cpu / $bare_wall * 100" | bc -l)
-printf 'program: %.2f %% of a core; bare gst-launch-1.0: %.2f %% of a core; difference %.2f points (aim: at most 1); ratio %.2f\n' \
-  "$program_share" "$bare_share" "$(echo "$program_share - $bare_share" | bc -l)" "$(echo "$program_share / $bare_share" | bc -l)"
+read -r bare_wall bare_user bare_system < "$folder/bare.time"
+program_share=$(echo "($end_cpu - $start_cpu) / $ticks / ($window_us / 1000000) * 100" | bc -l)
+bare_share=$(echo "($bare_user + $bare_system) / $bare_wall * 100" | bc -l)
+printf 'program: %.2f %% of a core; bare gst-launch-1.0 beside it: %.2f %% of a core; difference %.2f points (aim: at most 0.5); ratio %.2f\n' \
+    "$program_share" "$bare_share" "$(echo "$program_share - $bare_share" | bc -l)" "$(echo "$program_share / $bare_share" | bc -l)"
 printf 'program memory (VmRSS): %d MB at the start, %d MB after %d s (aim: under 80 MB, not growing)\n' \
-  $((start_rss / 1024)) $((end_rss / 1024)) "$seconds"
+    $((start_rss / 1024)) $((end_rss / 1024)) "$seconds"

@@ -1,6 +1,6 @@
 # shellcheck shell=bash
 # A program folder of its own for the real executable, the songs it plays and the files it writes back.
-# Sourced by the desktop tests and by bench/soak_bad_songs.sh; bash only.
+# Sourced by the desktop tests and by the scripts in bench/; bash only.
 #
 # The copy runs under a name of its own, from a folder of its own, with its own configuration folder and
 # a drive table whose C: is that folder's drive_c: another running Мелодроник (a developer's, another
@@ -71,3 +71,15 @@ make_corrupt_song() {
 
 # rss_kb PID : the resident memory of a process in kB.
 rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$1/status" 2>/dev/null || echo 0; }
+
+# end_program PID : ends a running copy as a logout does (SIGTERM) and waits for it. A copy still there
+# after 5 s is killed: a stop signal that comes while the start delay window is open can go unheeded.
+end_program() {
+    kill -TERM "$1" 2> /dev/null || return 0
+    for _ in $(seq 1 50); do
+        kill -0 "$1" 2> /dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$1" 2> /dev/null || true
+    wait "$1" 2> /dev/null || true
+}
