@@ -67,6 +67,8 @@ bool Program::start() {
     TForm4 delay(engine_, [this] { windows_->playback_started(); });
     delay.FormShow();
     delay.exec();
+    // The close command under the delay window ended that window's loop; the program ends here.
+    if (closed_) return false;
     engine_.started = true;
     windows_->show_mini_window();
     return true;
@@ -79,6 +81,7 @@ int Program::run() { return QApplication::exec(); }
 // left with exit(), not quit(): quit() asks the windows first, and the shown main window refuses (its
 // close button only hides it), so the program would go on running.
 void Program::close() {
+    closed_ = true;
     engine_.scratch = nullptr;
     scratch_.reset();
     QApplication::exit(0);

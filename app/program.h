@@ -22,7 +22,7 @@ public:
     Program();
 
     // The single-instance question, the main window and the start delay; false when a second copy
-    // chose to end at the question.
+    // chose to end at the question, or the close command came during the start delay.
     bool start();
     // The message loop until the close command (also run by SIGTERM and SIGINT).
     int run();
@@ -44,6 +44,7 @@ private:
     std::unique_ptr<windows::TForm1> mini_;
     std::unique_ptr<windows::ProgramWindows> windows_;
     std::unique_ptr<QSocketNotifier> stop_signals_;
+    bool closed_ = false;  // the close command has run
 };
 
 }  // namespace app

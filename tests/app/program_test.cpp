@@ -13,6 +13,7 @@
 #include "tests/support/program_folder_fixture.h"
 
 namespace fs = std::filesystem;
+using testing_support::cp1251;
 
 namespace {
 
@@ -149,4 +150,13 @@ TEST_F(Program, DriveTableWithoutTheProgramFolderIsRefusedBeforeAnythingIsWritte
     std::set<std::string> files;
     for (const auto& entry : fs::directory_iterator(folder.native())) files.insert(entry.path().filename().string());
     EXPECT_EQ(files, (std::set<std::string>{"drive_c", "melodronik", "scripted_program"}));
+}
+
+// A stop signal (a logout, a service stop) while the start delay counts down ends the program as well.
+TEST_F(Program, StopSignalDuringTheStartDelayEndsTheProgram) {
+    korvint::save_list({cp1251("Задержка=30")}, folder.file("Программа.ini"));
+    auto program = start("melodronik");
+    ASSERT_TRUE(wait_for([&] { return fs::exists(folder.native() / "Конфигурация.tmp"); }, 8000));
+    stop(*program);
+    EXPECT_FALSE(fs::exists(folder.native() / "Конфигурация.tmp"));
 }
