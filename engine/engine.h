@@ -56,6 +56,10 @@ struct Lists {
     ListFile queue;
     ListFile recent;
     songlists::SongIndex current_index;  // songs of the current list by path
+    // The version of the current list's file that the lines in memory are known to equal (0: not known),
+    // so that the housekeeping tick's reload need not compare a long list with its file every time. The
+    // timetable, which writes durations into the lines before it saves them, sets it to 0.
+    std::uint64_t current_in_step = 0;
 
     // The index of the song in the current list, as find_song gives it; -1 when it is not there.
     int find_current(const std::string& record_or_path) { return current_index.find(current.lines, record_or_path); }

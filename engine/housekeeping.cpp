@@ -71,7 +71,7 @@ void follow_settings_file(Engine& engine) {
     set_list_paths(engine);
     const bool next_requested = korvint::contains(player_state(engine), "Next");
     if (!engine.timers.timetable || next_requested) {
-        korvint::reload_list(engine.lists.current.lines, engine.lists.current.path);
+        korvint::reload_list(engine.lists.current.lines, engine.lists.current.path, &engine.lists.current_in_step);
     }
 }
 

@@ -65,6 +65,7 @@ void add_row(Engine& engine, int index, const std::string& song) {
         duration = 0;
     }
     songlists::set_song_duration(record, duration);
+    engine.lists.current_in_step = 0;
     if (engine.timetable.counter % save_every == 0) {
         korvint::save_list(engine.lists.current.lines, engine.lists.current.path);
     }

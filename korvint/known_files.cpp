@@ -10,7 +10,10 @@ struct KnownFile {
     FileIdentity identity;
     TextList lines;
     bool exact = false;
+    std::uint64_t version = 0;
 };
+
+std::uint64_t last_version = 0;
 
 std::map<std::string, KnownFile>& known_files() {
     static std::map<std::string, KnownFile> files;
@@ -45,13 +48,24 @@ void remember_file(const std::filesystem::path& file, const FileIdentity& identi
     known.identity = identity;
     known.lines = lines;
     known.exact = exact;
+    known.version = ++last_version;
 }
 
 bool file_holds(const std::filesystem::path& file, const TextList& lines, bool exactly) {
     const auto known = known_files().find(file.string());
     if (known == known_files().end() || (exactly && !known->second.exact)) return false;
+    return file_unchanged(file) && known->second.lines == lines;
+}
+
+std::uint64_t remembered_version(const std::filesystem::path& file) {
+    const auto known = known_files().find(file.string());
+    return known == known_files().end() ? 0 : known->second.version;
+}
+
+bool file_unchanged(const std::filesystem::path& file) {
+    const auto known = known_files().find(file.string());
     const auto identity = identity_of(file);
-    return identity && *identity == known->second.identity && known->second.lines == lines;
+    return known != known_files().end() && identity && *identity == known->second.identity;
 }
 
 }  // namespace korvint

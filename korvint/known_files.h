@@ -4,6 +4,7 @@
 // with this, a file that nobody changed is neither parsed again nor written again with the same lines.
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 
@@ -32,5 +33,11 @@ void remember_file(const std::filesystem::path& file, const FileIdentity& identi
 // when asked, its bytes are exactly those lines with CR LF): reading it would give these lines again,
 // and writing them would change nothing.
 bool file_holds(const std::filesystem::path& file, const TextList& lines, bool exactly);
+
+// A number given anew to each remembering (any read or save of any file), 0 for a file not remembered: a
+// list in memory that was in step with a file's version is still in step while that version stands and
+// the file's identity is unchanged, without comparing its lines.
+std::uint64_t remembered_version(const std::filesystem::path& file);
+bool file_unchanged(const std::filesystem::path& file);
 
 }  // namespace korvint

@@ -78,19 +78,28 @@ bool load_list_for_change(TextList& list, const std::string& path) {
     return load_list(list, path) || !entry_present(path);
 }
 
-bool reload_list(TextList& list, const std::string& path) {
+bool reload_list(TextList& list, const std::string& path, std::uint64_t* in_step) {
     const auto present = present_file(path);
-    if (present && file_holds(*present, list, false)) return true;
+    if (present) {
+        const std::uint64_t version = remembered_version(*present);
+        const bool stays_in_step = in_step && version != 0 && *in_step == version && file_unchanged(*present);
+        if (stays_in_step || file_holds(*present, list, false)) {
+            if (in_step) *in_step = version;
+            return true;
+        }
+    }
     // The identity is taken before the reading: a change in between makes the next reload read again.
     const auto identity = present ? identity_of(*present) : std::nullopt;
     const auto read = read_list_file(path);
     if (!read) {
         if (entry_present(path)) return false;
         list.clear();
+        if (in_step) *in_step = 0;
         return true;
     }
     list = split_lines(read->second);
     if (identity) remember_file(read->first, *identity, list, read->second == join_lines(list));
+    if (in_step) *in_step = identity ? remembered_version(read->first) : 0;
     return true;
 }
 

@@ -2,6 +2,7 @@
 // Text lists and the list files that hold them: a file is read whole into a list, changed in memory and
 // written back whole. Lines end with CR LF on disk; CR LF, a lone CR and a lone LF all end a line when
 // reading. Entries are lines "name=value" found by their name text, "=" included.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,9 +26,14 @@ bool load_list(TextList& list, const std::string& path);
 // empty list to start from), false when something is there that cannot be read, and saving would wipe it.
 bool load_list_for_change(TextList& list, const std::string& path);
 // Reads a list that the program keeps in memory again: from the file, or empty when the file is absent.
-// A file that is there but cannot be read (a folder in its place, no permission) leaves the list as it
-// was, so that the program goes on with what it has; false then.
-bool reload_list(TextList& list, const std::string& path);
+// A file that nobody changed since it was read or saved is not read again when the list in memory equals
+// what it holds. A file that is there but cannot be read (a folder in its place, no permission) leaves the
+// list as it was, so that the program goes on with what it has; false then.
+//
+// `in_step`, when given, keeps the version of the file (see remembered_version) that the list is known to
+// equal: while nothing read or saved the file since and its identity stands, the lines are not even
+// compared. The caller sets it to 0 when it changes the list in memory without saving it.
+bool reload_list(TextList& list, const std::string& path, std::uint64_t* in_step = nullptr);
 // How a save reaches the disk: `durable` returns when the disk holds the new file (lists, settings, logs);
 // `shared` only replaces the file for the other running copies (the scratch file, rewritten many times a
 // second and worthless after a crash).

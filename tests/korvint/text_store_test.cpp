@@ -388,3 +388,29 @@ TEST(KnownFiles, ChangedLinesOrOtherLineEndsAreWritten) {
     EXPECT_TRUE(save_list(list, path));
     EXPECT_EQ(read_bytes(native), "a\r\nB\r\n");
 }
+
+// A list kept in step with its file's version is not compared with it again, until something reads or
+// saves the file (another writer in this program included) or its identity changes; a list changed in
+// memory (the version put back to 0) is read again.
+TEST(KnownFiles, ListInStepIsNotComparedUntilTheFileIsTouched) {
+    ProgramFolder folder;
+    const std::string path = folder.file("list.txt");
+    write_bytes(folder.native() / "list.txt", "a\r\nb\r\n");
+    TextList list;
+    std::uint64_t in_step = 0;
+    ASSERT_TRUE(reload_list(list, path, &in_step));
+    EXPECT_NE(in_step, 0u);
+    list[0] = "edited in memory";
+    EXPECT_TRUE(reload_list(list, path, &in_step));
+    EXPECT_EQ(list[0], "edited in memory") << "in step: not compared, not read";
+    in_step = 0;
+    EXPECT_TRUE(reload_list(list, path, &in_step));
+    EXPECT_EQ(list, (TextList{"a", "b"})) << "out of step: compared and read again";
+    EXPECT_TRUE(save_list({"c"}, path));  // another writer of the same file in this program
+    EXPECT_TRUE(reload_list(list, path, &in_step));
+    EXPECT_EQ(list, (TextList{"c"}));
+    let_the_clock_move();
+    overwrite_in_place(folder.native() / "list.txt", "d");
+    EXPECT_TRUE(reload_list(list, path, &in_step));
+    EXPECT_EQ(list, (TextList{"d"})) << "another program's edit";
+}
