@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <sys/stat.h>
+
 #include "korvint/conversions.h"
 #include "korvint/paths.h"
 #include "korvint/registry.h"
@@ -45,7 +47,7 @@ std::string read_player_state(const std::string& scratch_path) {
 
 std::string read_player_state_registry() { return registry_read(player_state_key(), "MediaPlayerFlags"); }
 
-TKonfiguratsiya::TKonfiguratsiya() : path_(scratch_file_path()) {
+TKonfiguratsiya::TKonfiguratsiya() : path_(scratch_file_path()), native_(native_path_of(path_)) {
     seen_ = load_list(lines_, path_);
     connect(&timer_, &QTimer::timeout, this, &TKonfiguratsiya::heartbeat);
     timer_.start(heartbeat_interval_ms);
@@ -67,7 +69,8 @@ void TKonfiguratsiya::WriteLine(int index, const std::string& text) {
 }
 
 bool TKonfiguratsiya::lost() {
-    const bool present = file_present(path_);
+    struct stat status {};
+    const bool present = native_ && ::stat(native_->c_str(), &status) == 0 && S_ISREG(status.st_mode);
     seen_ = seen_ || present;
     return seen_ && !present;
 }

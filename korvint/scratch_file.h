@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "korvint/text_list.h"
@@ -56,6 +58,8 @@ private:
     void heartbeat();
 
     std::string path_;
+    // Where the file lies, resolved once: lost() looks there at every playback tick.
+    std::optional<std::filesystem::path> native_;
     TextList lines_;
     QTimer timer_;
     bool seen_ = false;

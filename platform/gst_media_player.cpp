@@ -132,6 +132,7 @@ void GstMediaPlayer::Open() {
 }
 
 void GstMediaPlayer::Close() {
+    held_position_.reset();
     if (playbin_) gst_element_set_state(playbin_, GST_STATE_NULL);
     open_ = false;
     ended_ = false;
@@ -198,6 +199,7 @@ void GstMediaPlayer::refresh_length() {
 }
 
 void GstMediaPlayer::set_paused_or_playing(bool playing) {
+    held_position_.reset();
     gst_element_set_state(playbin_, playing ? GST_STATE_PLAYING : GST_STATE_PAUSED);
 }
 
@@ -262,12 +264,15 @@ std::int64_t GstMediaPlayer::estimated_length() {
 }
 
 std::int64_t GstMediaPlayer::playing_position() {
+    if (mode_ != MediaMode::playing && held_position_) return *held_position_;
     gint64 position = 0;
     if (!gst_element_query_position(playbin_, GST_FORMAT_TIME, &position)) return 0;
     // A length that was only an estimate (mp3) grows with the playing, so that the end is reported only
     // when the song really ended.
     length_ = std::max(length_, to_ms(position) + 1);
-    return std::max<std::int64_t>(0, to_ms(position));
+    const std::int64_t ms = std::max<std::int64_t>(0, to_ms(position));
+    if (mode_ != MediaMode::playing) held_position_ = ms;
+    return ms;
 }
 
 std::int64_t GstMediaPlayer::Position() {
@@ -287,6 +292,7 @@ void GstMediaPlayer::SetPosition(std::int64_t position) {
         ended_ = false;
         if (mode_ == MediaMode::stopped) set_paused_or_playing(false);
     }
+    held_position_.reset();
     gst_element_seek_simple(playbin_, GST_FORMAT_TIME,
                             static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
                             std::max<std::int64_t>(0, position) * GST_MSECOND);

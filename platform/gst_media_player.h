@@ -4,6 +4,7 @@
 // replaces it with a GStreamer description (tests use "fakesink sync=true").
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/gst_measuring_player.h"
 #include "platform/media_player.h"
@@ -61,6 +62,10 @@ private:
     bool ended_ = false;
     MediaMode mode_ = MediaMode::not_ready;
     std::int64_t length_ = 0;
+    // The position of a song that is not playing, asked once: the ticks ask for it many times a second
+    // all day while the player is paused or waits for work hours, and it cannot move then. Every change
+    // of the player's state forgets it.
+    std::optional<std::int64_t> held_position_;
 };
 
 // Makes GStreamer ready once per process and ranks the decoders the program prefers.
