@@ -146,7 +146,8 @@ bool primary_tick(Engine& engine) {
         if (!player(engine)) return false;
     }
     sync_with_scratch_file(engine);
-    if (!engine.state.in_schedule) engine.texts.label1 = cp1251("Остановлена по графику!");
+    static const std::string stopped_by_schedule = cp1251("Остановлена по графику!");
+    if (!engine.state.in_schedule) engine.texts.label1 = stopped_by_schedule;
     return true;
 }
 
@@ -162,7 +163,8 @@ bool timetable_shows_queue(const Engine& engine) {
 
 // A second copy shows the primary copy's queue in the timetable.
 void second_copy_tick(Engine& engine) {
-    engine.texts.label1 = cp1251("Работает в ДЕМО-режиме!");
+    static const std::string demo = cp1251("Работает в ДЕМО-режиме!");
+    engine.texts.label1 = demo;
     korvint::reload_list(engine.lists.queue.lines, engine.lists.queue.path);
     const korvint::TextList& queue = engine.lists.queue.lines;
     if (queue.empty() || timetable_shows_queue(engine)) return;
@@ -174,6 +176,12 @@ void second_copy_tick(Engine& engine) {
 
 // The hint flags by the position p and the length L of the song.
 void show_song_messages(Engine& engine, const ScratchValues& songs, const std::string& length_text) {
+    static const std::string paused_text = cp1251("Пауза мелодии: ");
+    static const std::string loaded_text = cp1251("Загружена мелодия: ");
+    static const std::string playing_text = cp1251("Воспроизведение мелодии: ");
+    static const std::string length_prefix = cp1251("Продолжительность этой мелодии: ");
+    static const std::string next_text = cp1251("Следующая мелодия: ");
+    static const std::string ending_text = cp1251("Песня заканчивается. Подготавливается загрузка следующей мелодии:\r");
     const bool on = engine.options.mini_window_on();
     const std::string current = korvint::file_name_of(songs.current);
     const std::string next = korvint::file_name_of(songs.next);
@@ -182,18 +190,18 @@ void show_song_messages(Engine& engine, const ScratchValues& songs, const std::s
     const std::string state = player_state(engine);
     if (korvint::contains(state, "Pause") || korvint::contains(state, "Stop")) {
         if (p > 0) {
-            engine.hint1.show(cp1251("Пауза мелодии: ") + current, on);
+            engine.hint1.show(paused_text + current, on);
             engine.hint2.visible = false;
             return;
         }
-        engine.hint1.show(cp1251("Загружена мелодия: ") + current, on);
+        engine.hint1.show(loaded_text + current, on);
     }
-    if (p > 0 && p <= 8000) engine.hint1.show(cp1251("Воспроизведение мелодии: ") + current, on);
-    if (p > 8000 && p <= 12000) engine.hint1.show(cp1251("Продолжительность этой мелодии: ") + length_text, on);
-    if (p > 12000 && p <= 20000) engine.hint1.show(cp1251("Следующая мелодия: ") + next, on);
+    if (p > 0 && p <= 8000) engine.hint1.show(playing_text + current, on);
+    if (p > 8000 && p <= 12000) engine.hint1.show(length_prefix + length_text, on);
+    if (p > 12000 && p <= 20000) engine.hint1.show(next_text + next, on);
     if (p > 20000) engine.hint1.visible = false;
     if (left <= 5000 && p != 0) {
-        engine.hint2.show(cp1251("Песня заканчивается. Подготавливается загрузка следующей мелодии:\r") + next, on);
+        engine.hint2.show(ending_text + next, on);
     } else if (left > 5000) {
         engine.hint2.visible = false;
     }
@@ -202,7 +210,8 @@ void show_song_messages(Engine& engine, const ScratchValues& songs, const std::s
 // The song label of the mini window: slider, song name, times and the seconds left.
 void paint_song_label(Engine& engine, const ScratchValues& songs, const std::string& position_text,
                       const std::string& length_text) {
-    korvint::error_text = cp1251("<4> Деление на ноль");
+    static const std::string division_step = cp1251("<4> Деление на ноль");
+    korvint::error_text = division_step;
     MiniWindow& mini = engine.mini;
     const int width = engine.song_label.width;
     const std::int64_t p = songs.position;
@@ -229,7 +238,8 @@ void paint_song_label(Engine& engine, const ScratchValues& songs, const std::str
 
 void show_progress(Engine& engine) {
     const ScratchValues songs = read_scratch_values(engine);
-    engine.mini.song_hint = cp1251("Нажмите здесь двойным щелчком мыши для изменения ползунка\r") + songs.current;
+    static const std::string slider_hint = cp1251("Нажмите здесь двойным щелчком мыши для изменения ползунка\r");
+    engine.mini.song_hint = slider_hint + songs.current;
     const std::string length_text = song_time_text(songs.length, songs.length);
     const std::string position_text = song_time_text(songs.position, songs.length);
     static const std::string numbers = cp1251(
@@ -271,8 +281,10 @@ void playback_tick(Engine& engine) {
         engine.mini.visible = engine.options.mini_window_on();
         if (!engine.mini.visible) engine.hint1.visible = false;
         watch_pause_keys(engine);
-        engine.texts.label3 = cp1251("Разработка: команда Мелодроника");
-        engine.texts.label4 = cp1251("Версия: ") + engine.version;
+        static const std::string author = cp1251("Разработка: команда Мелодроника");
+        static const std::string version = cp1251("Версия: ");
+        engine.texts.label3 = author;
+        engine.texts.label4 = version + engine.version;
         engine.texts.label5_visible = engine.state.cd_mode;
         if (korvint::primary_copy) {
             if (!primary_tick(engine)) return;

@@ -15,7 +15,11 @@ const korvint::TextList& scratch_lines(Engine& engine) {
 
 bool reread_scratch(Engine& engine) {
     engine.shared.scratch_read = true;
-    return korvint::load_list_for_change(engine.shared.scratch, engine.scratch_path());
+    if (!engine.scratch) {  // the program is closing
+        engine.shared.scratch.clear();
+        return false;
+    }
+    return engine.scratch->Read(engine.shared.scratch);
 }
 
 void save_scratch(Engine& engine, const korvint::TextList& lines) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "korvint/conversions.h"
+#include "korvint/file_io.h"
 #include "korvint/paths.h"
 #include "korvint/registry.h"
 #include "korvint/single_instance.h"
@@ -66,6 +67,13 @@ void TKonfiguratsiya::WriteLine(int index, const std::string& text) {
     if (!load_list_for_change(lines_, path_)) return;
     set_line(lines_, index, text);
     save_scratch_lines(lines_, path_);
+}
+
+bool TKonfiguratsiya::Read(TextList& lines) const {
+    lines.clear();
+    const auto content = native_ ? read_whole_file(*native_, file_open_attempts) : std::nullopt;
+    if (content) lines = split_lines(*content);
+    return content || !native_ || !std::filesystem::exists(*native_);
 }
 
 bool TKonfiguratsiya::lost() {

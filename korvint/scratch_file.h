@@ -49,6 +49,10 @@ public:
     std::string ReadLine(int index);
     void WriteLine(int index, const std::string& text);
 
+    // Reads the whole file from its place resolved once (the ticks read it many times a second); true when
+    // it was read or is absent (no lines), false when it is there but cannot be read.
+    bool Read(TextList& lines) const;
+
     // True when the file that this copy has seen is no longer there: the primary copy has ended, or
     // somebody deleted it. A copy that never had one, in a program folder where it cannot be made, has
     // lost nothing and plays on.
