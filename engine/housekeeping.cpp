@@ -32,14 +32,18 @@ void refresh_tray_icons(Engine& engine) {
     tray.blink = !tray.blink;
     const ScratchValues songs = read_scratch_values(engine);
     const std::string& title = korvint::application_title();
-    const std::array<std::string, 7> tips{
-        title,
-        title + cp1251(" - воспроизведение: ") + korvint::file_name_of(songs.current),
-        title + cp1251(" - пауза: ") + korvint::file_name_of(songs.current),
-        title + cp1251(" - стоп: ") + korvint::file_name_of(songs.current),
-        title + cp1251(" - следующая мелодия: ") + korvint::file_name_of(songs.next),
-        title + cp1251(" - в начало песни: ") + korvint::file_name_of(songs.current),
-        title + cp1251(" - предыдущая песня: ") + korvint::file_name_of(songs.previous)};
+    // Converted once: this runs twice a second all day.
+    static const std::array<std::string, 6> kinds{cp1251(" - воспроизведение: "), cp1251(" - пауза: "),
+                                                  cp1251(" - стоп: "), cp1251(" - следующая мелодия: "),
+                                                  cp1251(" - в начало песни: "), cp1251(" - предыдущая песня: ")};
+    const std::string current = korvint::file_name_of(songs.current);
+    const std::array<std::string, 7> tips{title,
+                                          title + kinds[0] + current,
+                                          title + kinds[1] + current,
+                                          title + kinds[2] + current,
+                                          title + kinds[3] + korvint::file_name_of(songs.next),
+                                          title + kinds[4] + current,
+                                          title + kinds[5] + korvint::file_name_of(songs.previous)};
     for (size_t icon = 0; icon < tray.icons.size(); ++icon) {
         // Icons 4 to 6 keep the picture they were made with; 1 to 3 get theirs back at every tick.
         if (!tray.icons[icon].exists || (icon >= 1 && icon <= 3)) tray.icons[icon].picture = static_cast<int>(icon);
@@ -91,8 +95,6 @@ void go_back(Engine& engine) {
     korvint::save_list(recent, engine.lists.recent.path);
 }
 
-bool calibrating(const Engine& engine) { return engine.state.calibration_count > 0; }
-
 enum class Outcome {
     done,
     start_over,  // "Back" wrote ">Next", which is carried out in the same tick
@@ -105,7 +107,7 @@ Outcome carry_out(Engine& engine, std::string command) {
     EngineState& state = engine.state;
     if (command == "Pause" && player.Mode() == MediaMode::stopped) command = "Play";
     if (command == "Play") {
-        if (!state.in_schedule && !state.user_command && !calibrating(engine)) return Outcome::play_waits;
+        if (!may_play(engine)) return Outcome::play_waits;
         player.Play();
         state.user_command = false;
     } else if (command == "Pause") {
@@ -162,7 +164,7 @@ void handle_commands(Engine& engine) {
         if (player.Position() == 0) engine.state.short_song_deadline = platform::now() + 5.0 / 86400;
         play_when_work_hours_begin(engine);
         const std::string state = player_state(engine);
-        if (!state.empty() && state[0] == '>') {
+        if (korvint::is_player_request(state)) {
             // A request this copy did not write is the user's, as a click here is.
             if (request_from_elsewhere(engine, state)) engine.state.user_command = true;
             const Outcome outcome = carry_out(engine, state.substr(1));

@@ -30,8 +30,8 @@ void save_scratch(Engine& engine, const korvint::TextList& lines) {
 void read_registry_state(Engine& engine) { engine.shared.registry_state = korvint::read_player_state_registry(); }
 
 std::string player_state(Engine& engine) {
-    const std::string request = korvint::get_line(scratch_lines(engine), korvint::scratch_state_line);
-    return !request.empty() && request[0] == '>' ? request : engine.shared.registry_state;
+    return korvint::player_state_from(korvint::get_line(scratch_lines(engine), korvint::scratch_state_line),
+                                      engine.shared.registry_state);
 }
 
 void write_state(Engine& engine, const std::string& state) {
@@ -42,7 +42,7 @@ void write_state(Engine& engine, const std::string& state) {
 }
 
 bool request_from_elsewhere(const Engine& engine, const std::string& state_read) {
-    return !state_read.empty() && state_read[0] == '>' && state_read != engine.state.written_player_state;
+    return korvint::is_player_request(state_read) && state_read != engine.state.written_player_state;
 }
 
 }  // namespace engine

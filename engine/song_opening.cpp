@@ -94,10 +94,14 @@ bool open_head_song(Engine& engine) {
 
 }  // namespace
 
+bool may_play(const Engine& engine) {
+    return engine.state.in_schedule || engine.state.user_command || calibrating(engine);
+}
+
 void start_opened_song(Engine& engine) {
     if (player_state(engine).find("Play") == std::string::npos) return;
     EngineState& state = engine.state;
-    if (state.in_schedule || state.user_command || calibrating(engine)) engine.player.Play();
+    if (may_play(engine)) engine.player.Play();
     if (calibrating(engine)) {
         if (CalibrationItem* item = current_calibration_item(engine)) {
             item->length = static_cast<double>(engine.player.Length()) / ms_per_day;

@@ -10,6 +10,10 @@ namespace engine {
 // only; true when a song was opened.
 bool player(Engine& engine);
 
+// Whether a Play may happen now: inside work hours, after a command of the user, or during a load-time
+// calibration.
+bool may_play(const Engine& engine);
+
 // Starts the opened song when the player state asks for play and the schedule, a command of the user or
 // a running calibration allows it; the short-song deadline starts then.
 void start_opened_song(Engine& engine);

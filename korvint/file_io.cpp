@@ -30,6 +30,13 @@ bool open_with_retries(int attempts, const std::function<bool()>& open) {
     }
 }
 
+// A file opened with the flags, tried again as open_with_retries says; -1 when it could not be opened.
+int open_file(const std::filesystem::path& file, int flags, int attempts) {
+    int handle = -1;
+    open_with_retries(attempts, [&] { return (handle = ::open(file.c_str(), flags | O_CLOEXEC, 0666)) >= 0; });
+    return handle;
+}
+
 // A target that stands there as something other than a file (a folder, above all) is never replaced:
 // exchanging it for the new file would move a folder of the user's away.
 bool replaceable(const std::filesystem::path& target) {
@@ -52,10 +59,8 @@ bool failure_may_pass(int error_number) {
 }
 
 std::optional<std::string> read_whole_file(const std::filesystem::path& file, int attempts) {
-    int handle = -1;
-    if (!open_with_retries(attempts, [&] { return (handle = ::open(file.c_str(), O_RDONLY | O_CLOEXEC)) >= 0; })) {
-        return std::nullopt;
-    }
+    const int handle = open_file(file, O_RDONLY, attempts);
+    if (handle < 0) return std::nullopt;
     std::string content;
     char block[file_block_size];
     // A read error ends the reading; what was read until then is the content.
@@ -67,10 +72,8 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& file, in
 }
 
 std::optional<std::string> read_file_tail(const std::filesystem::path& file, std::size_t bytes, int attempts) {
-    int handle = -1;
-    if (!open_with_retries(attempts, [&] { return (handle = ::open(file.c_str(), O_RDONLY | O_CLOEXEC)) >= 0; })) {
-        return std::nullopt;
-    }
+    const int handle = open_file(file, O_RDONLY, attempts);
+    if (handle < 0) return std::nullopt;
     struct stat status {};
     const off_t size = ::fstat(handle, &status) == 0 ? status.st_size : 0;
     const off_t start = size > static_cast<off_t>(bytes) ? size - static_cast<off_t>(bytes) : 0;
@@ -82,9 +85,8 @@ std::optional<std::string> read_file_tail(const std::filesystem::path& file, std
 }
 
 bool append_to_file(const std::filesystem::path& file, std::string_view bytes, int attempts) {
-    int handle = -1;
-    const int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
-    if (!open_with_retries(attempts, [&] { return (handle = ::open(file.c_str(), flags, 0666)) >= 0; })) return false;
+    const int handle = open_file(file, O_WRONLY | O_APPEND | O_CREAT, attempts);
+    if (handle < 0) return false;
     const ssize_t count = ::write(handle, bytes.data(), bytes.size());
     return ::close(handle) == 0 && count == static_cast<ssize_t>(bytes.size());
 }

@@ -40,10 +40,15 @@ void write_player_state(const std::string& scratch_path, const std::string& stat
     write_scratch_line(scratch_path, scratch_state_line, state);
 }
 
+bool is_player_request(const std::string& state) { return !state.empty() && state[0] == '>'; }
+
+std::string player_state_from(const std::string& scratch_state_line, const std::string& registry_value) {
+    return is_player_request(scratch_state_line) ? scratch_state_line : registry_value;
+}
+
 std::string read_player_state(const std::string& scratch_path) {
-    const std::string request = read_file_line(scratch_path, scratch_state_line);
-    if (!request.empty() && request[0] == '>') return request;
-    return read_player_state_registry();
+    const std::string line = read_file_line(scratch_path, scratch_state_line);
+    return is_player_request(line) ? line : read_player_state_registry();
 }
 
 std::string read_player_state_registry() { return registry_read(player_state_key(), "MediaPlayerFlags"); }

@@ -31,7 +31,12 @@ void write_scratch_line(const std::string& scratch_path, int index, const std::s
 // The player state ("Play", "Pause", "Stop", "StartRecording") or a request (">" and a command name) goes
 // to the registry value MediaPlayerFlags and to line 2 of the scratch file.
 void write_player_state(const std::string& scratch_path, const std::string& state);
-// The registry value, unless line 2 of the scratch file holds a request (begins with ">").
+// True for a request: ">" and a command name, waiting for the primary copy.
+bool is_player_request(const std::string& state);
+// The player state from line 2 of the scratch file and the registry value: the line when it holds a
+// request, the registry value otherwise.
+std::string player_state_from(const std::string& scratch_state_line, const std::string& registry_value);
+// The player state as the files and the registry hold it now.
 std::string read_player_state(const std::string& scratch_path);
 // The registry value alone.
 std::string read_player_state_registry();
