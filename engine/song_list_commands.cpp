@@ -1,0 +1,84 @@
+#include "engine/song_list_commands.h"
+
+#include "engine/housekeeping.h"
+#include "engine/settings_file.h"
+#include "engine/timetable.h"
+#include "korvint/paths.h"
+#include "korvint/text_store.h"
+#include "platform/cp1251.h"
+
+namespace engine {
+namespace {
+
+using platform::cp1251;
+
+std::string in_program_folder(const std::string& name) { return korvint::exe_folder() + "\\" + name; }
+
+// A name whose second character is no ":" is a file of the program folder.
+std::string full_list_path(const std::string& name) {
+    if (name.size() >= 2 && name[1] != ':') return in_program_folder(name);
+    return name;
+}
+
+// Queue changes of the window reach the file only outside CD mode: there the playback tick takes the CD
+// queue from its file again at every song end.
+void save_queue(Engine& engine) {
+    if (!engine.state.cd_mode) korvint::save_list(engine.lists.queue.lines, engine.lists.queue.path);
+}
+
+}  // namespace
+
+void set_current_list(Engine& engine, const std::string& name) {
+    const std::string path = full_list_path(name);
+    if (path == engine.lists.current.path) return;
+    engine.lists.current.path = path;
+    engine.lists.current_in_step = 0;
+    korvint::TextList& settings = engine.lists.settings.lines;
+    if (!engine.state.cd_mode) korvint::write_entry(settings, setting_song_list_file().key, korvint::file_name_of(path));
+    korvint::write_entry(settings, setting_position().key, "0");
+    engine.lists.queue.lines.clear();
+    korvint::save_list(settings, engine.lists.settings.path);
+    korvint::save_list(engine.lists.queue.lines, engine.lists.queue.path);
+    engine.hint1.show(cp1251("Выбор списка песен: ") + korvint::file_name_of(path), engine.options.mini_window_on());
+    engine.hint2.visible = false;
+    give_player_command(engine, command_next);
+    housekeeping_tick(engine);
+}
+
+bool open_current_list(Engine& engine, const std::string& name) {
+    const bool was_cd = engine.state.cd_mode;
+    engine.state.cd_mode = false;
+    set_current_list(engine, name);
+    if (was_cd) {
+        korvint::delete_file(in_program_folder(cp1251("Список песен (CD-диск).txt")));
+        korvint::delete_file(in_program_folder(cp1251("Список песен, ожидающих к воспроизведению (CD-диск).txt")));
+    }
+    engine.lists.queue.path = in_program_folder(cp1251("Список песен, ожидающих к воспроизведению.txt"));
+    return was_cd;
+}
+
+void play_song_now(Engine& engine, const std::string& path) {
+    korvint::TextList& queue = engine.lists.queue.lines;
+    korvint::TextList& recent = engine.lists.recent.lines;
+    korvint::insert_line(queue, 0, path);
+    korvint::insert_line(queue, 0, korvint::get_line(recent, 0));
+    save_queue(engine);
+    korvint::delete_line(recent, 0);
+    korvint::save_list(recent, engine.lists.recent.path);
+    engine.state.direction_word = cp1251("выбранной");
+    give_player_command(engine, command_next);
+    zapusk_potok(engine);
+}
+
+void queue_song_next(Engine& engine, const std::string& path) {
+    korvint::insert_line(engine.lists.queue.lines, 1, path);
+    save_queue(engine);
+    zapusk_potok(engine);
+}
+
+void recompute_all_durations(Engine& engine) {
+    engine.state.recompute_all = true;
+    zapusk_potok(engine);
+}
+
+}  // namespace engine
