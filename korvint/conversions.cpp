@@ -1,6 +1,7 @@
 #include "korvint/conversions.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cerrno>
 #include <clocale>
@@ -10,6 +11,7 @@
 #include <optional>
 
 #include "korvint/error_log.h"
+#include "platform/cp1251.h"
 #include "platform/locale_seam.h"
 
 namespace korvint {
@@ -111,13 +113,40 @@ std::string count_words_of_text(const std::string& number_text, const std::strin
 
 double proportion(double a, double b, double c) { return b == 0 ? 0 : a / b * c; }
 
-std::string percent_text(double x, int length) {
+namespace {
+
+// x with as many decimals as make it `length` characters long, none when its integer part is that long
+// already, with the system's decimal separator.
+std::string number_of_length(double x, int length) {
     const double whole = std::trunc(x);
     const int integer_length = whole == 0 ? 1 : static_cast<int>(fixed_text(whole, 0).size());
-    if (length <= integer_length) length = integer_length + 1;
-    std::string text = fixed_text(x, length - integer_length - 1);
+    std::string text = fixed_text(x, std::max(0, length - integer_length - 1));
     std::replace(text.begin(), text.end(), '.', platform::decimal_separator());
-    return text + "%";
+    return text;
+}
+
+}  // namespace
+
+std::string percent_text(double x, int length) { return number_of_length(x, length) + "%"; }
+
+std::string size_text(int characters, int family, std::int64_t value) {
+    static const std::array<std::array<const char*, 4>, 4> unit_words{{
+        {"б", "Кб", "Мб", "Гб"},
+        {"бит", "Кбит", "Мбит", "Гбит"},
+        {"Б", "КБ", "МБ", "ГБ"},
+        {"байт", "Кбайт", "Мбайт", "Гбайт"},
+    }};
+    // Thresholds in powers of ten, divisors in powers of 1024: 1000 bytes already show as 0.977 KB.
+    double shown = static_cast<double>(value);
+    size_t unit = 0;
+    for (const auto& [threshold, divisor] : {std::pair{1e3, 1024.0}, {1e6, 1048576.0}, {1e9, 1073741824.0}}) {
+        if (static_cast<double>(value) < threshold) break;
+        shown = static_cast<double>(value) / divisor;
+        ++unit;
+    }
+    std::string text = number_of_length(shown, characters);
+    if (family >= 1 && family <= 4) text += " " + platform::cp1251(unit_words[static_cast<size_t>(family - 1)][unit]);
+    return text;
 }
 
 std::string percent_of(int length, double part, double whole) {

@@ -27,6 +27,10 @@ double proportion(double a, double b, double c);
 // x with as many decimals as make the number `length` characters long, then "%".
 std::string percent_text(double x, int length);
 std::string percent_of(int length, double part, double whole);
+// A size for people: the value in the largest unit it reaches (1000, 10^6, 10^9, divided by powers of 1024)
+// written `characters` long as percent_text does, then the unit word of the family: 1 "б", 2 "бит", 3 "Б",
+// 4 "байт" and their kilo, mega and giga words; no word for another family.
+std::string size_text(int characters, int family, std::int64_t value);
 
 int max_of(const std::vector<int>& values);
 int min_of(const std::vector<int>& values);

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "korvint/conversions.h"
+#include "platform/cp1251.h"
 #include "platform/locale_seam.h"
 #include "tests/support/recording_dialogs.h"
 
 using namespace korvint;
 using testing_support::RecordingDialogs;
+using platform::cp1251;
 
 namespace {
 
@@ -113,6 +115,27 @@ TEST(Conversions, PercentTextHasTheAskedLength) {
         EXPECT_EQ(percent_text(-2.25, 5), "-2" + sep + "25%");
         EXPECT_EQ(percent_of(5, 1, 3), "33" + sep + "33%");
         EXPECT_EQ(percent_of(5, 7, 0), "0" + sep + "000%");
+    });
+}
+
+TEST(Conversions, SizeTextInTheLargestUnitReached) {
+    with_each_separator([](char s) {
+        const std::string sep(1, s);
+        const struct {
+            int characters, family;
+            std::int64_t value;
+            const char* text;
+        } cases[] = {
+            {5, 3, 500, "500.0 Б"},          {5, 3, 999, "999.0 Б"},       {5, 3, 1000, "0.977 КБ"},
+            {5, 3, 1023, "0.999 КБ"},        {5, 3, 3500000, "3.338 МБ"},   {5, 4, 5000000000, "4.657 Гбайт"},
+            {5, 2, 20000, "19.53 Кбит"},     {5, 1, 7, "7.000 б"},          {5, 9, 7, "7.000"},
+            {3, 3, 123456, "121 КБ"},        {5, 3, -5, "-5.00 Б"},
+        };
+        for (const auto& c : cases) {
+            std::string expected = cp1251(c.text);
+            std::replace(expected.begin(), expected.end(), '.', s);
+            EXPECT_EQ(size_text(c.characters, c.family, c.value), expected) << c.text << " " << sep;
+        }
     });
 }
 
