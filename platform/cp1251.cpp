@@ -76,6 +76,8 @@ std::optional<std::string> from_utf8(std::string_view utf8_text) {
     return from_utf8_converter().convert(utf8_text);
 }
 
+std::string from_utf8_shown(std::string_view utf8_text) { return *from_utf8_converter().convert(utf8_text, "?"); }
+
 std::string cp1251(std::string_view utf8_text) {
     auto converted = from_utf8(utf8_text);
     if (!converted) {
