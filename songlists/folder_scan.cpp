@@ -1,8 +1,12 @@
 #include "songlists/folder_scan.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
-#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -17,8 +21,6 @@
 namespace songlists {
 namespace {
 
-namespace fs = std::filesystem;
-
 // The name in the program's form, or nothing when a list could not hold it: a name outside Windows-1251
 // would be stored mangled, a "\" would split it into folders, ":>" would end the record's path early and
 // a line break would split the list file's line.
@@ -30,10 +32,10 @@ std::optional<std::string> storable_name(const std::string& native_name) {
     return name;
 }
 
-void log_unstorable(const std::string& folder, const fs::path& native) {
+void log_unstorable(const std::string& folder, const std::string& native_folder, const std::string& native_name) {
     static const std::string text = platform::cp1251(
         "procedure TForm5.scan_folder: Пропущено имя, которое нельзя записать в списке песен: ");
-    korvint::log_error_hourly(native.string(), text + folder + platform::from_utf8_shown(native.filename().string()));
+    korvint::log_error_hourly(native_folder + "/" + native_name, text + folder + platform::from_utf8_shown(native_name));
 }
 
 void show_progress(const std::string& folder, FolderScan& scan, ProgressPace& pace) {
@@ -42,48 +44,55 @@ void show_progress(const std::string& folder, FolderScan& scan, ProgressPace& pa
     pace.restart();
 }
 
-void add_file(const fs::directory_entry& entry, const std::string& folder, FolderScan& scan) {
+struct ListingCloser {
+    void operator()(DIR* listing) const { closedir(listing); }
+};
+using Listing = std::unique_ptr<DIR, ListingCloser>;
+
+// A folder to enter: a symbolic link is not one, whatever it points to.
+bool is_folder(DIR* listing, const dirent& entry) {
+    if (entry.d_type != DT_UNKNOWN) return entry.d_type == DT_DIR;
+    struct stat status {};
+    return fstatat(dirfd(listing), entry.d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode);
+}
+
+// An audio file, also through a symbolic link, as file_present finds it when the song is played. Its
+// status is asked of the open folder by name, which spares the system resolving the whole path again for
+// each of fifty thousand files.
+void add_file(DIR* listing, const std::string& native_name, const std::string& native_folder, const std::string& folder,
+              FolderScan& scan) {
     // The extension rule reads only the ASCII letters after the last dot, which UTF-8 writes as Windows-1251
     // does, so the native name is tested before it is converted: only audio names are worth converting.
-    const std::string native_name = entry.path().filename().string();
     if (!is_audio_name(native_name)) return;
+    struct stat status {};
+    if (fstatat(dirfd(listing), native_name.c_str(), &status, 0) != 0 || !S_ISREG(status.st_mode)) return;
     const auto name = storable_name(native_name);
     if (!name) {
-        log_unstorable(folder, entry.path());
+        log_unstorable(folder, native_folder, native_name);
         return;
     }
-    std::error_code error;
-    const auto size = entry.file_size(error);
-    if (error) return;  // the file went between the listing and now
-    scan.list.push_back(scan_record(folder + *name, static_cast<std::int64_t>(size)));
+    scan.list.push_back(scan_record(folder + *name, static_cast<std::int64_t>(status.st_size)));
     ++scan.count;
 }
 
-// A file, also through a symbolic link, as file_present finds it when the song is played.
-bool is_file(const fs::directory_entry& entry, fs::file_type type) {
-    std::error_code error;
-    return type == fs::file_type::regular || (type == fs::file_type::symlink && entry.is_regular_file(error));
-}
-
-// `folder` is the drive path of `native`, with its final "\".
-void scan_native(const fs::path& native, const std::string& folder, FolderScan& scan, ProgressPace& pace) {
-    std::vector<std::pair<fs::path, std::string>> subfolders;
-    std::error_code error;
-    for (fs::directory_iterator entry(native, error), end; !error && entry != end; entry.increment(error)) {
-        std::error_code type_error;
-        const fs::file_type type = entry->symlink_status(type_error).type();
-        if (type == fs::file_type::directory) {
-            if (auto name = storable_name(entry->path().filename().string())) {
-                subfolders.emplace_back(entry->path(), folder + *name + "\\");
-            } else {
-                log_unstorable(folder, entry->path());
-            }
-        } else if (is_file(*entry, type)) {
-            add_file(*entry, folder, scan);
+// `folder` is the drive path of the native folder, with its final "\".
+void scan_native(const std::string& native_folder, const std::string& folder, FolderScan& scan, ProgressPace& pace) {
+    const Listing listing(opendir(native_folder.c_str()));
+    if (!listing) return;
+    std::vector<std::pair<std::string, std::string>> subfolders;
+    while (const dirent* entry = readdir(listing.get())) {
+        const std::string native_name = entry->d_name;
+        if (native_name == "." || native_name == "..") continue;
+        if (!is_folder(listing.get(), *entry)) {
+            add_file(listing.get(), native_name, native_folder, folder, scan);
+        } else if (const auto name = storable_name(native_name)) {
+            subfolders.emplace_back(native_folder + "/" + native_name, folder + *name + "\\");
+        } else {
+            log_unstorable(folder, native_folder, native_name);
         }
         show_progress(folder, scan, pace);
     }
-    for (const auto& [path, drive_path] : subfolders) scan_native(path, drive_path, scan, pace);
+    for (const auto& [native, drive_path] : subfolders) scan_native(native, drive_path, scan, pace);
 }
 
 }  // namespace
@@ -104,7 +113,7 @@ std::string scan_record(const std::string& drive_path, std::int64_t size) {
 void scan_folder(const std::string& folder, FolderScan& scan, std::chrono::milliseconds progress_interval) {
     const auto native = platform::drive_table().native_path(folder);
     ProgressPace pace(progress_interval);
-    if (native) scan_native(*native, folder.ends_with('\\') ? folder : folder + "\\", scan, pace);
+    if (native) scan_native(native->string(), folder.ends_with('\\') ? folder : folder + "\\", scan, pace);
 }
 
 }  // namespace songlists

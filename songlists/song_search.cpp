@@ -19,13 +19,14 @@ std::optional<FoundSongs> search_songs(const korvint::TextList& list, const std:
                                        const SongFilter& filter, const std::function<bool(int, int)>& progress,
                                        std::chrono::milliseconds progress_interval) {
     FoundSongs found;
+    const korvint::WildcardPattern pattern(text);
     ProgressPace pace(progress_interval);
     // The list is asked for its size at every record: the window's event loop runs in progress() and may
     // have changed it.
     for (size_t i = 0; i < list.size(); ++i) {
-        std::string name = korvint::file_name_of(song_path(list[i]));
-        if (korvint::wildcard_match(text, name) && passes_filter(list[i], filter)) {
-            found.names.push_back(std::move(name));
+        const std::string_view name = korvint::file_name_view(song_path_view(list[i]));
+        if (pattern.matches(name) && passes_filter(list[i], filter)) {
+            found.names.emplace_back(name);
             found.records.push_back(list[i]);
         }
         if (progress && pace.due()) {
