@@ -75,10 +75,17 @@ PathParts split_path(const std::string& path) {
 
 std::string folder_of(const std::string& path) { return split_path(path).folder; }
 
-std::string file_name_of(const std::string& path) {
-    const PathParts parts = split_path(path);
-    return parts.extension.empty() ? without_trailing_dots(parts.bare_name + ".")
-                                   : parts.bare_name + "." + parts.extension;
+std::string file_name_of(const std::string& path) { return std::string(file_name_view(path)); }
+
+// Everything after the last separator is bare name, dot and extension; a name that ends with a dot has no
+// extension and loses its trailing dots, a name without one has none to lose.
+std::string_view file_name_view(std::string_view path) {
+    // A plain walk back: find_last_of tries each character against the set with a library call.
+    size_t start = path.size();
+    while (start > 0 && path[start - 1] != '\\' && path[start - 1] != '/') --start;
+    std::string_view name = path.substr(start);
+    while (!name.empty() && name.back() == '.') name.remove_suffix(1);
+    return name;
 }
 
 std::string bare_name_of(const std::string& path) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/cp1251.h"
 
@@ -24,6 +25,8 @@ PathParts split_path(const std::string& path);
 std::string folder_of(const std::string& path);
 // Bare name + "." + extension; without an extension, dots at the end are dropped.
 std::string file_name_of(const std::string& path);
+// The same name as a view into the path, for walking a whole list without copying.
+std::string_view file_name_view(std::string_view path);
 std::string bare_name_of(const std::string& path);
 std::string extension_of(const std::string& path);
 

@@ -1,5 +1,7 @@
 #include "korvint/wildcard.h"
 
+#include <array>
+
 #include "platform/cp1251.h"
 
 namespace korvint {
@@ -14,39 +16,64 @@ std::string anchored(std::string pattern) {
     return pattern;
 }
 
+// The code page's small letters by byte, looked up rather than computed: a search asks for every
+// character of a hundred thousand names.
+const std::array<char, 256> small_letters = [] {
+    std::array<char, 256> small{};
+    for (int b = 0; b < 256; ++b) small[static_cast<size_t>(b)] = platform::lower_cp1251(static_cast<char>(b));
+    return small;
+}();
+
+char lowered(char c) { return small_letters[static_cast<unsigned char>(c)]; }
+
+// The first place at or after `from` where the text holds the lower-cased part, letters without case.
+size_t find_lowered(std::string_view text, std::string_view part, size_t from) {
+    for (size_t at = from; at + part.size() <= text.size(); ++at) {
+        size_t k = 0;
+        while (k < part.size() && lowered(text[at + k]) == part[k]) ++k;
+        if (k == part.size()) return at;
+    }
+    return std::string_view::npos;
+}
+
 }  // namespace
 
-// The text is rewritten towards the pattern: the run that a "*" covers is replaced by "*" and the
-// character that a "?" covers by "?"; the text matches when it has become the pattern.
-bool wildcard_match(const std::string& pattern_text, const std::string& text_in) {
-    const std::string pattern = anchored(platform::lower_cp1251(pattern_text));
-    std::string text = platform::lower_cp1251(text_in);
-    size_t i = 0;
-    while (i < pattern.size()) {
-        if (pattern[i] == '?') {
-            if (i < text.size()) {
-                text[i] = '?';
-            } else {
-                text += '?';
-            }
-            ++i;
-        } else if (pattern[i] == '*') {
-            size_t next = pattern.find_first_of("*?", i + 1);
-            if (next == std::string::npos) next = i;
-            const std::string literal = next > i ? pattern.substr(i + 1, next - i - 1) : "";
-            if (literal.empty()) {
-                text.erase(std::min(i, text.size()));
-            } else if (const size_t found = text.find(literal, std::min(i, text.size())); found != std::string::npos) {
-                text.erase(i, found - i);
-            }
-            text.insert(std::min(i, text.size()), 1, '*');
-            if (i == pattern.size() - 1) break;
+bool wildcard_match(const std::string& pattern, const std::string& text) { return WildcardPattern(pattern).matches(text); }
+
+WildcardPattern::WildcardPattern(const std::string& pattern)
+    : pattern_(anchored(platform::lower_cp1251(pattern))), next_wildcard_(pattern_.size(), std::string::npos) {
+    for (size_t i = pattern_.size() - 1; i > 0; --i) {
+        next_wildcard_[i - 1] = is_wildcard(pattern_[i]) ? i : next_wildcard_[i];
+    }
+}
+
+// The matching rewrites the text towards the pattern: the run that a "*" covers becomes "*", the
+// character that a "?" covers becomes "?" (added when the text is too short), and the text matches when
+// it has become the pattern. A place once passed is never rewritten again, so the walk below keeps only
+// where the rest of the text starts, and gives up at the first place that can no longer become the pattern.
+bool WildcardPattern::matches(std::string_view text) const {
+    size_t rest = 0;  // the first character of the text not yet taken by the pattern
+    for (size_t i = 0; i < pattern_.size();) {
+        const char wanted = pattern_[i];
+        if (wanted == '*') {
+            if (i + 1 == pattern_.size()) return true;
+            // A later wildcard exists: the pattern ends with one.
+            const size_t next = next_wildcard_[i];
+            const std::string_view literal(pattern_.data() + i + 1, next - i - 1);
+            const size_t found = literal.empty() ? text.size() : find_lowered(text, literal, rest);
+            if (found == std::string_view::npos) return false;
+            rest = found + literal.size();
             i = next;
+        } else if (wanted == '?') {
+            if (rest < text.size()) ++rest;
+            ++i;
         } else {
+            if (rest >= text.size() || lowered(text[rest]) != wanted) return false;
+            ++rest;
             ++i;
         }
     }
-    return text == pattern;
+    return rest >= text.size();
 }
 
 }  // namespace korvint

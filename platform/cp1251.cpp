@@ -73,8 +73,14 @@ std::string to_utf8(std::string_view cp1251_text) {
 }
 
 std::optional<std::string> from_utf8(std::string_view utf8_text) {
+    // Most names a folder scan meets are plain ASCII, which both encodings write alike.
+    if (std::all_of(utf8_text.begin(), utf8_text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return std::string(utf8_text);
+    }
     return from_utf8_converter().convert(utf8_text);
 }
+
+std::string from_utf8_shown(std::string_view utf8_text) { return *from_utf8_converter().convert(utf8_text, "?"); }
 
 std::string cp1251(std::string_view utf8_text) {
     auto converted = from_utf8(utf8_text);

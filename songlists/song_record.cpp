@@ -1,32 +1,44 @@
 #include "songlists/song_record.h"
 
-#include <optional>
-
 #include "korvint/conversions.h"
 #include "platform/cp1251.h"
 
 namespace songlists {
 namespace {
 
-// The numbers part after ":>", or nothing when the record has no ":>" past its first two characters.
-std::optional<std::string> numbers_part(const std::string& record) {
+// The numbers part after ":>", empty when the record has no ":>" past its first two characters.
+std::string_view numbers_part(std::string_view record) {
     const size_t separator = record.find(":>");
-    if (separator == std::string::npos || separator < 2) return std::nullopt;
-    return record.substr(separator + 2);
+    return separator == std::string_view::npos || separator < 2 ? std::string_view() : record.substr(separator + 2);
 }
 
-std::string flag_prefix(const std::string& record) {
+// The size before the first "|" of the numbers part.
+std::int64_t size_in(std::string_view numbers) {
+    return numbers.empty() ? 0 : korvint::safe_int(std::string(numbers.substr(0, numbers.find('|'))));
+}
+
+// The duration between the first and the second "|" of the numbers part.
+std::int64_t duration_in(std::string_view numbers) {
+    const size_t bar = numbers.find('|');
+    if (bar == std::string_view::npos) return 0;
+    const size_t next_bar = numbers.find('|', bar + 1);
+    return korvint::safe_int(
+        std::string(numbers.substr(bar + 1, next_bar == std::string_view::npos ? next_bar : next_bar - bar - 1)));
+}
+
+std::string_view flag_prefix(std::string_view record) {
     const size_t drive = record.find(":\\");
-    return drive != std::string::npos && drive >= 1 ? record.substr(0, drive - 1) : record;
+    return drive != std::string_view::npos && drive >= 1 ? record.substr(0, drive - 1) : record;
+}
+
+std::string flag_of(std::string_view prefix, int n) {
+    if (n < 1 || static_cast<size_t>(n) > prefix.size() || prefix[static_cast<size_t>(n) - 1] == '\0') return "+";
+    return std::string(1, prefix[static_cast<size_t>(n) - 1]);
 }
 
 }  // namespace
 
-std::string song_flag(const std::string& record, int n) {
-    const std::string prefix = flag_prefix(record);
-    if (n < 1 || static_cast<size_t>(n) > prefix.size() || prefix[static_cast<size_t>(n) - 1] == '\0') return "+";
-    return std::string(1, prefix[static_cast<size_t>(n) - 1]);
-}
+std::string song_flag(const std::string& record, int n) { return flag_of(flag_prefix(record), n); }
 
 std::string_view song_path_view(std::string_view record) {
     const size_t drive = record.find(":\\");
@@ -37,27 +49,26 @@ std::string_view song_path_view(std::string_view record) {
 
 std::string song_path(const std::string& record) { return std::string(song_path_view(record)); }
 
-std::int64_t song_size(const std::string& record) {
-    const auto numbers = numbers_part(record);
-    return numbers ? korvint::safe_int(numbers->substr(0, numbers->find('|'))) : 0;
-}
+std::int64_t song_size(const std::string& record) { return size_in(numbers_part(record)); }
 
-std::int64_t song_duration(const std::string& record) {
-    const auto numbers = numbers_part(record);
-    const size_t bar = numbers ? numbers->find('|') : std::string::npos;
-    if (bar == std::string::npos) return 0;
-    const size_t next_bar = numbers->find('|', bar + 1);
-    return korvint::safe_int(numbers->substr(bar + 1, next_bar == std::string::npos ? next_bar : next_bar - bar - 1));
-}
+std::int64_t song_duration(const std::string& record) { return duration_in(numbers_part(record)); }
 
 SongFields split_song(const std::string& record) {
-    return {song_flag(record, 1), song_flag(record, 2), song_flag(record, 3),
-            song_path(record),    song_size(record),    song_duration(record)};
+    const std::string_view prefix = flag_prefix(record);
+    const std::string_view numbers = numbers_part(record);
+    return {flag_of(prefix, 1), flag_of(prefix, 2), flag_of(prefix, 3),
+            song_path(record),  size_in(numbers),   duration_in(numbers)};
 }
 
+// Built in one piece: a list build writes a hundred thousand of them.
 std::string format_song(const SongFields& fields) {
-    return fields.flag1 + fields.flag2 + fields.flag3 + fields.path + ":>" + std::to_string(fields.size) + "|" +
-           std::to_string(fields.duration);
+    const std::string size = std::to_string(fields.size);
+    const std::string duration = std::to_string(fields.duration);
+    std::string record;
+    record.reserve(fields.flag1.size() + fields.flag2.size() + fields.flag3.size() + fields.path.size() + size.size() +
+                   duration.size() + 3);
+    record.append(fields.flag1).append(fields.flag2).append(fields.flag3).append(fields.path);
+    return record.append(":>").append(size).append("|").append(duration);
 }
 
 void set_song_flag(std::string& record, int n, const std::string& flag) {

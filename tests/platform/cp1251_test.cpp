@@ -15,6 +15,7 @@ TEST(Cp1251, TextOutsideTheCodePageIsRefusedNotMangled) {
     EXPECT_EQ(from_utf8("日本"), std::nullopt);
     EXPECT_EQ(from_utf8("\xFF\xFE"), std::nullopt);  // not UTF-8 at all
     EXPECT_EQ(to_utf8("a\x98z"), "a\xEF\xBF\xBDz");   // the one byte without a character
+    EXPECT_EQ(from_utf8_shown("Я日.mp3"), "\xDF???.mp3");  // only to show such a name
 }
 
 TEST(Cp1251, CaseMappingCoversLatinCyrillicAndYoOnly) {

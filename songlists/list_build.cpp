@@ -1,0 +1,115 @@
+#include "songlists/list_build.h"
+
+#include <QDateTime>
+
+#include <utility>
+
+#include "korvint/conversions.h"
+#include "korvint/paths.h"
+#include "korvint/text_helpers.h"
+#include "korvint/text_store.h"
+#include "platform/clock.h"
+#include "platform/cp1251.h"
+#include "songlists/song_record.h"
+
+namespace songlists {
+namespace {
+
+using platform::cp1251;
+
+// Named by the moment the list is written: "Новые 2024.03.05 14.07.09.txt" in the program folder.
+std::string new_songs_path() {
+    const QString moment = platform::from_date_time(platform::now()).toString("yyyy.MM.dd hh.mm.ss");
+    return korvint::exe_folder() + cp1251("\\Новые ") + moment.toStdString() + ".txt";
+}
+
+}  // namespace
+
+ListBuild::ListBuild(std::chrono::milliseconds slice) : slice_(slice) {}
+
+void ListBuild::start(korvint::TextList scanned, const std::string& target_path, bool copy_old_values,
+                      bool keep_new_songs) {
+    search_.reset();
+    working_ = std::move(scanned);
+    target_path_ = target_path;
+    copy_old_values_ = copy_old_values;
+    keep_new_songs_ = keep_new_songs;
+    korvint::load_list(old_, target_path_);
+    if (copy_old_values_ && !old_.empty()) search_.emplace(old_);
+    position_ = 0;
+    status_ = {cp1251("Синхронизация..."), std::to_string(working_.size())};
+    phase_ = Phase::copying;
+}
+
+ListBuild::Phase ListBuild::tick() {
+    const ProgressPace slice(slice_);
+    if (phase_ == Phase::copying) copy_slice(slice);
+    else if (phase_ == Phase::new_songs) new_song_slice(slice);
+    return phase_;
+}
+
+void ListBuild::copy_slice(const ProgressPace& slice) {
+    while (search_ && position_ < working_.size()) {
+        copy_old_values(position_++);
+        if (slice.due()) return show_percent(position_, working_.size());
+    }
+    finish_copying();
+}
+
+// The old record's flags and duration with the size the file has now.
+void ListBuild::copy_old_values(size_t position) {
+    std::string& record = working_[position];
+    const int found = search_->find(song_path_view(record));
+    if (found < 0) return;
+    SongFields fields = split_song(old_[static_cast<size_t>(found)]);
+    fields.size = song_size(record);
+    record = format_song(fields);
+}
+
+void ListBuild::finish_copying() {
+    korvint::save_list(working_, target_path_);
+    search_.reset();
+    if (keep_new_songs_ && !old_.empty()) search_.emplace(working_);
+    position_ = 0;
+    status_[0] = cp1251("Поиск новых песен...");
+    phase_ = Phase::new_songs;
+}
+
+void ListBuild::new_song_slice(const ProgressPace& slice) {
+    while (search_ && position_ < old_.size()) {
+        const int found = search_->find(song_path_view(old_[position_++]));
+        if (found >= 0) search_->drop(found);
+        if (slice.due()) return show_percent(position_, old_.size());
+    }
+    finish_new_songs();
+}
+
+void ListBuild::finish_new_songs() {
+    if (search_) {
+        korvint::TextList new_songs;
+        for (size_t i = 0; i < working_.size(); ++i) {
+            if (!search_->dropped(static_cast<int>(i))) new_songs.push_back(std::move(working_[i]));
+        }
+        if (!new_songs.empty()) korvint::save_list(new_songs, new_songs_path());
+    }
+    search_.reset();
+    working_.clear();
+    old_.clear();
+    phase_ = Phase::idle;
+}
+
+void ListBuild::show_percent(size_t position, size_t count) {
+    status_[1] = korvint::percent_of(5, static_cast<double>(position), static_cast<double>(count));
+}
+
+ListNameCheck check_list_name(const std::string& edit2_text) {
+    static const std::string list = cp1251("Список");
+    static const std::string songs = cp1251("песен");
+    if (korvint::contains(edit2_text, list) && korvint::contains(edit2_text, songs) &&
+        korvint::contains(edit2_text, ".txt")) {
+        return {edit2_text};
+    }
+    return {cp1251("Список песен.txt"), true, 12};
+}
+
+}  // namespace songlists

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "songlists/song_search.h"
+
+#include "tests/support/program_folder_fixture.h"
+
+using namespace songlists;
+using testing_support::cp1251;
+
+namespace {
+
+const korvint::TextList songs = {
+    cp1251("+++?:\\Музыка\\Осенний Дождь.mp3:>1|2"),
+    "-+1?:\\a\\song.wav:>1|2",
+    "+-6?:\\a\\xabcx.mp3:>1|2",
+    "--+?:\\a\\ac.mp3:>1|2",
+    "?:\\a\\Track.WAV.mp3",
+};
+
+std::vector<std::string> names(const std::string& text, const SongFilter& filter = {}) {
+    const auto found = search_songs(songs, text, filter, nullptr);
+    return found ? found->names : std::vector<std::string>{"abandoned"};
+}
+
+}  // namespace
+
+TEST(SongSearch, TheTextMatchesPartOfTheNameInAnyLetterCase) {
+    const std::string rain = cp1251("Осенний Дождь.mp3");
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {cp1251("дождь"), {rain}},
+        {".wav", {"song.wav", "Track.WAV.mp3"}},
+        {"a?c", {"xabcx.mp3"}},
+        {"*.mp3", {rain, "xabcx.mp3", "ac.mp3", "Track.WAV.mp3"}},
+        {"", {rain, "song.wav", "xabcx.mp3", "ac.mp3", "Track.WAV.mp3"}},
+        {"nothing", {}},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(names(text), expected) << text;
+}
+
+TEST(SongSearch, FlagFilters) {
+    const std::string rain = cp1251("Осенний Дождь.mp3");
+    const std::pair<SongFilter, std::vector<std::string>> cases[] = {
+        {{true, false, ""}, {"song.wav", "ac.mp3"}},
+        {{false, true, ""}, {"xabcx.mp3", "ac.mp3"}},
+        {{true, true, ""}, {"ac.mp3"}},
+        {{false, false, "+"}, {rain, "ac.mp3", "Track.WAV.mp3"}},
+        {{false, false, "6"}, {"xabcx.mp3"}},
+        {{false, false, "12"}, {"song.wav"}},
+        {{false, false, "0"}, {rain, "song.wav", "xabcx.mp3", "ac.mp3", "Track.WAV.mp3"}},
+        {{false, false, "-"}, {rain, "song.wav", "xabcx.mp3", "ac.mp3", "Track.WAV.mp3"}},
+        {{true, false, "1"}, {"song.wav"}},
+    };
+    for (const auto& [filter, expected] : cases) {
+        EXPECT_EQ(names("", filter), expected) << filter.forbidden << filter.missing << filter.rating_text;
+    }
+    EXPECT_EQ(search_songs(songs, "ac", {true, true, "+"}, nullptr)->records, korvint::TextList{songs[3]});
+}
+
+TEST(SongSearch, ProgressMayAbandonTheSearch) {
+    std::vector<std::pair<int, int>> shown;
+    const auto going_on = [&](int index, int count) {
+        shown.emplace_back(index, count);
+        return index < 2;
+    };
+    EXPECT_EQ(search_songs(songs, "", {}, going_on, std::chrono::milliseconds(0)), std::nullopt);
+    EXPECT_EQ(shown, (std::vector<std::pair<int, int>>{{0, 5}, {1, 5}, {2, 5}}));
+    EXPECT_EQ(search_songs(songs, "", {}, going_on, std::chrono::hours(1))->names.size(), 5u)
+        << "no progress within the interval";
+}
