@@ -3,7 +3,9 @@
 #include "engine/housekeeping.h"
 #include "engine/settings_file.h"
 #include "engine/timetable.h"
+#include "korvint/error_log.h"
 #include "korvint/paths.h"
+#include "korvint/text_helpers.h"
 #include "korvint/text_store.h"
 #include "platform/cp1251.h"
 
@@ -66,6 +68,10 @@ void play_song_now(Engine& engine, const std::string& path) {
     korvint::delete_line(recent, 0);
     korvint::save_list(recent, engine.lists.recent.path);
     engine.state.direction_word = cp1251("выбранной");
+    // The song end keeps only songs of the current list at the queue's head. The window may have saved
+    // the list just now (a scan, a permission changed), and the housekeeping tick that reads it again
+    // comes after the playback tick that carries the "Next" out.
+    korvint::reload_list(engine.lists.current.lines, engine.lists.current.path, &engine.lists.current_in_step);
     give_player_command(engine, command_next);
     zapusk_potok(engine);
 }
@@ -74,6 +80,18 @@ void queue_song_next(Engine& engine, const std::string& path) {
     korvint::insert_line(engine.lists.queue.lines, 1, path);
     save_queue(engine);
     zapusk_potok(engine);
+}
+
+void add_new_song(Engine& engine, const std::string& chosen) {
+    if (chosen.empty()) return;
+    const std::string stored = "?" + chosen.substr(1);
+    if (engine.lists.find_current(stored) >= 0) {
+        static const std::string refused = cp1251("Невозможно добавить файл:%s%s.%sПоскольку этот файл имеется в списке.");
+        korvint::show_notice(korvint::fill_template(refused, {"\r", chosen, "\r"}));
+        return;
+    }
+    engine.lists.current.lines.push_back(stored + ":>" + std::to_string(korvint::file_size_of(chosen)));
+    korvint::save_list(engine.lists.current.lines, engine.lists.current.path);
 }
 
 void recompute_all_durations(Engine& engine) {

@@ -24,6 +24,10 @@ void play_song_now(Engine& engine, const std::string& path);
 // The song right after the one now playing.
 void queue_song_next(Engine& engine, const std::string& path);
 
+// Appends the chosen file (a drive path) to the current list as "?" path ":>" size and saves the list;
+// a song the list holds already, in any letter case, is refused with a notice.
+void add_new_song(Engine& engine, const std::string& chosen);
+
 // The timetable measures every queued song again and writes the durations into the current list.
 void recompute_all_durations(Engine& engine);
 

@@ -56,9 +56,10 @@ public:
     // Shows the input dialog modally; the texts of the fields in row order (untrimmed), nothing when the
     // user cancelled.
     virtual std::optional<TextList> input(const InputRequest& request) = 0;
-    // A file-open dialog with a filter of "description|pattern" pairs; the chosen file as a drive path,
-    // nothing when the user cancelled.
-    virtual std::optional<std::string> open_file(const std::string& filter) = 0;
+    // A file-open dialog with a filter of "description|pattern" pairs, opening in the folder (a drive
+    // path; empty: wherever the system puts it); the chosen file as a drive path, nothing when the user
+    // cancelled.
+    virtual std::optional<std::string> open_file(const std::string& filter, const std::string& folder) = 0;
     // Shows the tree chooser modally; after "OK" the selected entry as a drive path (empty when nothing is
     // selected or no drive path can name it), nothing when the user cancelled or closed it.
     virtual std::optional<std::string> tree_choice(const TreeRequest& request) = 0;

@@ -252,8 +252,11 @@ std::unique_ptr<QFileDialog> WidgetDialogs::build_file_dialog(const std::string&
     return dialog;
 }
 
-std::optional<std::string> WidgetDialogs::open_file(const std::string& filter) {
+std::optional<std::string> WidgetDialogs::open_file(const std::string& filter, const std::string& folder) {
     const auto dialog = build_file_dialog(filter);
+    if (const auto native = platform::drive_table().native_path(folder)) {
+        dialog->setDirectory(QString::fromStdString(native->string()));
+    }
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
     return platform::drive_table().drive_path(dialog->selectedFiles().first().toStdString());
 }

@@ -13,7 +13,7 @@ class WidgetDialogs : public Dialogs {
 public:
     int message(const MessageRequest& request) override;
     std::optional<TextList> input(const InputRequest& request) override;
-    std::optional<std::string> open_file(const std::string& filter) override;
+    std::optional<std::string> open_file(const std::string& filter, const std::string& folder) override;
     std::optional<std::string> tree_choice(const TreeRequest& request) override;
     void error_list(const std::string& caption, const TextList& lines) override;
 

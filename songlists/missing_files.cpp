@@ -46,7 +46,7 @@ void MissingFiles::change() {
     if (names_.empty() || current_ < 0) return;
     const std::string song = song_path(list_[static_cast<size_t>(current_)]);
     const std::string name = korvint::file_name_of(song);
-    const auto chosen = korvint::dialogs().open_file(name + "|" + name + "|" + cp1251("Все файлы (*.*)|*.*"));
+    const auto chosen = korvint::dialogs().open_file(name + "|" + name + "|" + cp1251("Все файлы (*.*)|*.*"), "");
     if (!chosen || chosen->size() < 2 || !find_current_again(song)) return;
     const std::string path = "?" + chosen->substr(1);
     const int found = find_song(list_, path);

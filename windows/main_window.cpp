@@ -17,6 +17,7 @@
 #include "songlists/missing_files_window.h"
 #include "songlists/rating_window.h"
 #include "windows/colours.h"
+#include "windows/controls.h"
 #include "windows/main_commands.h"
 #include "windows/pictures.h"
 
@@ -27,8 +28,6 @@ using platform::cp1251;
 
 constexpr int client_width = 797;
 constexpr int client_height = 514;
-
-QString text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // The player picture: a press gives the command of the button under it.
 class PlayerPicture : public QLabel {
@@ -60,15 +59,6 @@ protected:
 private:
     std::function<void()> click_;
 };
-
-template <typename Control>
-Control* place(QWidget* parent, const char* name, const char* caption, int x, int y) {
-    auto* control = new Control(text(caption), parent);
-    control->setObjectName(name);
-    control->move(x, y);
-    control->adjustSize();
-    return control;
-}
 
 }  // namespace
 
@@ -129,7 +119,7 @@ void TForm2::build_controls() {
         {"Button2", "Фоновый режим", 8, 376, [this] { hide(); }},
         {"Button7", "Характеристика песни...", 144, 376, [this] { characteristic_dialog(engine_); }},
         {"BitBtn1", "Закрыть программу", 8, 408, [this] { if (close_program) close_program(); }},
-        {"Button5", "Список песен...", 144, 408, nullptr},
+        {"Button5", "Список песен...", 144, 408, [this] { if (song_list_window) song_list_window(); }},
     };
     for (const auto& b : buttons) {
         QPushButton* button = place<QPushButton>(this, b.name, b.caption, b.x, b.y);
@@ -167,7 +157,9 @@ void TForm2::build_tray_menu() {
     n0->setObjectName("N0");
     connect(n0, &QAction::triggered, this, [this] { if (picture_click) picture_click(); });
     PopupMenu1->setDefaultAction(n0);
-    PopupMenu1->addAction(text("Список песен"))->setObjectName("N5");
+    QAction* n5 = PopupMenu1->addAction(text("Список песен"));
+    n5->setObjectName("N5");
+    connect(n5, &QAction::triggered, this, [this] { if (song_list_window) song_list_window(); });
     QAction* n8 = PopupMenu1->addAction(text("Оценка песни"));
     n8->setObjectName("N8");
     connect(n8, &QAction::triggered, this, [this] { rate_current_song(); });

@@ -30,6 +30,7 @@ public:
     std::function<void()> picture_click;       // N0 and a left press on the program icon
     std::function<void()> move_mini_window;    // Button12
     std::function<void()> timers_changed;      // after a command switched engine timers
+    std::function<void()> song_list_window;    // Button5 and N5
 
 protected:
     void closeEvent(QCloseEvent* event) override;

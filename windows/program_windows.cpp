@@ -4,11 +4,13 @@ namespace windows {
 
 ProgramWindows::ProgramWindows(engine::Engine& engine, korvint::TRaspisanie& schedule, TForm1& mini_window,
                                std::function<void()> close_program)
-    : mini(mini_window), main_window(engine, schedule), driver(engine) {
+    : mini(mini_window), main_window(engine, schedule), song_lists(engine), driver(engine) {
     engine.hooks.close_program = close_program;
     engine.hooks.display_tick = [this] { mini.Timer1Timer(); };
     main_window.close_program = close_program;
     main_window.timers_changed = [this] { driver.follow_engine(); };
+    main_window.song_list_window = [this] { song_lists.show_song_lists(); };
+    song_lists.timers_changed = [this] { driver.follow_engine(); };
     main_window.picture_click = [this] { mini.Image1Click(); };
     main_window.move_mini_window = [this] {
         main_window.hide();

@@ -7,6 +7,7 @@
 #include "korvint/raspisanie.h"
 #include "windows/main_window.h"
 #include "windows/mini_window.h"
+#include "windows/song_list_window.h"
 
 namespace windows {
 
@@ -23,6 +24,7 @@ public:
 
     TForm1& mini;
     TForm2 main_window;
+    TForm5 song_lists;
     engine::TickDriver driver;
 };
 

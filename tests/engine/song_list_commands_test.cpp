@@ -101,6 +101,18 @@ TEST_F(SongListCommands, AListFromAnotherFolderFallsBackToTheProgramFolder) {
     EXPECT_EQ(engine.lists.current.lines.size(), 3u);
 }
 
+TEST_F(SongListCommands, ANewSongIsAddedOnceInAnyLetterCase) {
+    make_song_file("?:\\New\\d.mp3");
+    engine::add_new_song(engine, "C:\\New\\d.mp3");
+    EXPECT_EQ(file_lines(engine.lists.current.path).back(), "?:\\New\\d.mp3:>4");
+    EXPECT_TRUE(dialogs.messages.empty());
+    engine::add_new_song(engine, "C:\\NEW\\D.MP3");
+    EXPECT_EQ(file_lines(engine.lists.current.path).size(), 4u);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              cp1251("Невозможно добавить файл:\rC:\\NEW\\D.MP3.\rПоскольку этот файл имеется в списке."));
+}
+
 TEST_F(SongListCommands, OpeningAListEndsCdModeAndDeletesTheCdFiles) {
     const std::string cd_list = folder.file("Список песен (CD-диск).txt");
     const std::string cd_queue = folder.file("Список песен, ожидающих к воспроизведению (CD-диск).txt");

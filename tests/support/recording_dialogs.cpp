@@ -30,8 +30,9 @@ std::optional<korvint::TextList> RecordingDialogs::input(const korvint::InputReq
     return next_answer(entries, std::optional<korvint::TextList>());
 }
 
-std::optional<std::string> RecordingDialogs::open_file(const std::string& filter) {
+std::optional<std::string> RecordingDialogs::open_file(const std::string& filter, const std::string& folder) {
     file_filters.push_back(filter);
+    file_folders.push_back(folder);
     if (while_showing) while_showing();
     return next_answer(chosen_files, std::optional<std::string>());
 }

@@ -1,0 +1,247 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+
+#include "engine/tick_driver.h"
+#include "korvint/raspisanie.h"
+#include "korvint/registry.h"
+#include "korvint/scratch_file.h"
+#include "korvint/text_store.h"
+#include "platform/locale_seam.h"
+#include "platform/work_area.h"
+#include "tests/support/audio_files.h"
+#include "tests/support/engine_fixture.h"
+#include "tests/support/real_engine.h"
+#include "windows/program_windows.h"
+#include "windows/song_list_window.h"
+
+using testing_support::cp1251;
+
+namespace {
+
+QString utf8(const char* text) { return QString::fromUtf8(text); }
+
+// Runs the event loop until the condition holds or the time is up; true when it holds.
+bool wait_for(const std::function<bool()>& condition, int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+template <typename Control>
+Control* child(QWidget& window, const char* name) {
+    Control* control = window.findChild<Control*>(name);
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+}
+
+class SongListWindow : public testing_support::EngineTest {
+protected:
+    SongListWindow() {
+        platform::set_work_area_provider([] { return platform::WorkArea{0, 0, 1000, 700}; });
+        for (const char* song : {"Осенний Дождь.mp3", "rain.wav", "xabcx.mp3", "ac.mp3"}) {
+            make_song_file(cp1251("?:\\Music\\") + cp1251(song));
+        }
+        set_current_list({cp1251("+++?:\\Music\\Осенний Дождь.mp3:>1023|215000"), "-++?:\\Music\\rain.wav:>5|1000",
+                          "--6?:\\Music\\xabcx.mp3:>5|1000", "?:\\Music\\ac.mp3"});
+        set_queue({cp1251("?:\\Music\\Осенний Дождь.mp3"), "?:\\Music\\rain.wav"});
+        engine.started = true;
+        set_player_state("Play");
+        window.show();
+    }
+    ~SongListWindow() override { platform::set_work_area_provider(nullptr); }
+
+    void search(const char* text, bool forbidden = false, bool missing = false, const char* rating = "0") {
+        child<QLineEdit>(window, "Edit3")->setText(utf8(text));
+        child<QCheckBox>(window, "CheckBox4")->setChecked(forbidden);
+        child<QCheckBox>(window, "CheckBox5")->setChecked(missing);
+        child<QLineEdit>(window, "Edit4")->setText(utf8(rating));
+        child<QPushButton>(window, "Button12")->click();
+    }
+    QStringList found() {
+        QStringList names;
+        const QAbstractItemModel* model = list_view()->model();
+        for (int row = 0; row < model->rowCount(); ++row) names << model->index(row, 0).data().toString();
+        return names;
+    }
+    QListView* list_view() { return child<QListView>(window, "ListBox2"); }
+    void select_found(int row) { list_view()->setCurrentIndex(list_view()->model()->index(row, 0)); }
+    void double_click_found(int row) {
+        select_found(row);
+        Q_EMIT list_view()->doubleClicked(list_view()->model()->index(row, 0));
+    }
+    QString label(const char* name) { return child<QLabel>(window, name)->text(); }
+    korvint::TextList list_file() const { return file_lines(engine.lists.current.path); }
+
+    windows::TForm5 window{engine};
+};
+
+}  // namespace
+
+TEST_F(SongListWindow, ShowingSelectsTheCurrentListAndFindsByNameAndFlags) {
+    const QListWidget* lists = child<QListWidget>(window, "ListBox1");
+    ASSERT_NE(lists->currentItem(), nullptr);
+    EXPECT_EQ(lists->currentItem()->text(), utf8("Список песен.txt"));
+    EXPECT_EQ(found().size(), 4) << "an empty search text finds every song";
+    const struct {
+        const char* text;
+        bool forbidden, missing;
+        const char* rating;
+        QStringList names;
+    } cases[] = {
+        {"дождь", false, false, "0", {utf8("Осенний Дождь.mp3")}},
+        {"a?c", false, false, "0", {"xabcx.mp3"}},
+        {"", true, true, "0", {"xabcx.mp3"}},
+        {"", false, false, "+", {utf8("Осенний Дождь.mp3"), "rain.wav", "ac.mp3"}},
+        {"", false, false, "61", {"xabcx.mp3"}},
+    };
+    for (const auto& c : cases) {
+        search(c.text, c.forbidden, c.missing, c.rating);
+        EXPECT_EQ(found(), c.names) << c.text << " " << c.rating;
+        EXPECT_EQ(window.findChild<QStatusBar*>("StatusBar1")->findChildren<QLabel*>()[1]->text(),
+                  QString::number(c.names.size()));
+    }
+}
+
+TEST_F(SongListWindow, DetailsOfTheSelectedSongAndItsPermissionChanged) {
+    select_found(0);
+    EXPECT_EQ(label("Label5"), utf8("Разрешен для воспроизведения"));
+    EXPECT_EQ(label("Label8"), utf8("Размер: 0") + QChar(platform::decimal_separator()) + utf8("999 КБ    Длительность: 00:03:35"));
+    EXPECT_EQ(child<QPushButton>(window, "Button11")->text(), utf8("Запретить"));
+    child<QPushButton>(window, "Button11")->click();
+    EXPECT_EQ(list_file()[0], cp1251("-++?:\\Music\\Осенний Дождь.mp3:>1023|215000"));
+    EXPECT_EQ(label("Label5"), utf8("Запрещен для воспроизведения"));
+    EXPECT_EQ(child<QPushButton>(window, "Button11")->text(), utf8("Разрешить"));
+    select_found(3);
+    child<QPushButton>(window, "Button11")->click();
+    EXPECT_EQ(list_file()[3], "-++?:\\Music\\ac.mp3:>0|0") << "a short record is rewritten in full form";
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[1].text, cp1251("Вы действительно хотите установить запрет для воспроизведения файла:\rac.mp3?"));
+}
+
+TEST_F(SongListWindow, HidingAFoundSongKeepsTheListDeletingRemovesItsLine) {
+    select_found(1);
+    window.findChild<QAction*>("N2")->trigger();
+    EXPECT_EQ(found().size(), 3);
+    EXPECT_EQ(list_file().size(), 4u);
+    search("");
+    EXPECT_EQ(found().size(), 4) << "a new search shows the hidden song again";
+    select_found(1);
+    dialogs.answers = {2};
+    child<QPushButton>(window, "Button9")->click();
+    EXPECT_EQ(list_file().size(), 4u) << "\"Нет\" keeps the song";
+    select_found(1);
+    child<QPushButton>(window, "Button9")->click();
+    EXPECT_EQ(list_file().size(), 3u);
+    EXPECT_FALSE(found().contains("rain.wav"));
+}
+
+TEST_F(SongListWindow, AFoundSongIsQueuedNextOrPlayedAtOnce) {
+    child<QRadioButton>(window, "RadioButton2")->click();
+    EXPECT_EQ(korvint::program_registry_read("Unit5RadioButton"), "2");
+    double_click_found(2);
+    EXPECT_EQ(file_lines(engine.lists.queue.path),
+              (korvint::TextList{cp1251("?:\\Music\\Осенний Дождь.mp3"), "?:\\Music\\xabcx.mp3", "?:\\Music\\rain.wav"}));
+    EXPECT_TRUE(window.isVisible());
+    child<QRadioButton>(window, "RadioButton1")->click();
+    EXPECT_EQ(korvint::program_registry_read("Unit5RadioButton"), "1");
+    double_click_found(3);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(korvint::get_line(file_lines(engine.lists.queue.path), 1), "?:\\Music\\ac.mp3");
+    EXPECT_EQ(korvint::read_player_state(engine.scratch_path()), ">Next");
+}
+
+TEST_F(SongListWindow, OpeningTheCurrentListChangesNothingAnotherOneBecomesCurrent) {
+    korvint::save_list({"+++?:\\Music\\rain.wav"}, folder.file("Мой Список песен.txt"));
+    window.hide();
+    window.show();
+    QListWidget* lists = child<QListWidget>(window, "ListBox1");
+    child<QPushButton>(window, "Button6")->click();
+    EXPECT_EQ(korvint::read_player_state(engine.scratch_path()), "Play");
+    EXPECT_EQ(file_lines(engine.lists.queue.path).size(), 2u);
+    window.show();
+    const QList<QListWidgetItem*> other = lists->findItems(utf8("Мой Список песен.txt"), Qt::MatchExactly);
+    ASSERT_EQ(other.size(), 1);
+    lists->setCurrentItem(other[0]);
+    child<QPushButton>(window, "Button6")->click();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(engine.lists.current.path, folder.file("Мой Список песен.txt"));
+    EXPECT_EQ(korvint::read_player_state(engine.scratch_path()), ">Next");
+}
+
+TEST_F(SongListWindow, ListNameFieldFallsBackToTheDefaultName) {
+    QLineEdit* name = child<QLineEdit>(window, "Edit2");
+    for (const char* text : {"", "Список.txt", "список песен.txt", "Список песен.doc"}) {
+        name->setText(utf8(text));
+        EXPECT_EQ(name->text(), utf8("Список песен.txt")) << text;
+        EXPECT_EQ(name->cursorPosition(), 12);
+    }
+    name->setText(utf8("Мой Список песен.txt"));
+    EXPECT_EQ(name->text(), utf8("Мой Список песен.txt"));
+}
+
+TEST_F(SongListWindow, AFolderScanBuildsAListThatTheWindowThenOffers) {
+    child<QLineEdit>(window, "Edit1")->setText("C:\\Music");
+    child<QLineEdit>(window, "Edit2")->setText(utf8("Новый Список песен.txt"));
+    child<QPushButton>(window, "Button2")->click();
+    const std::string built = folder.file("Новый Список песен.txt");
+    ASSERT_TRUE(wait_for([&] { return !window.findChild<QTimer*>("Timer1")->isActive() &&
+                                      !window.findChild<QTimer*>("Timer2")->isActive(); }, 5000));
+    EXPECT_EQ(file_lines(built).size(), 4u);
+    EXPECT_FALSE(child<QListWidget>(window, "ListBox1")->findItems(utf8("Новый Список песен.txt"), Qt::MatchExactly).isEmpty());
+}
+
+// The whole way a user takes, on the real player and the program's timers: "Список песен..." in the main
+// window, a folder scan into the current list, a search, and a double click that plays the found song.
+TEST(SongListWindowOnRealPlayer, AScannedSongFoundAndDoubleClickedPlaysAtOnce) {
+    testing_support::RecordingDialogs dialogs;
+    platform::set_work_area_provider([] { return platform::WorkArea{0, 0, 1000, 700}; });
+    testing_support::RealEngine rig({"a.wav", "b.wav"}, 20.0);
+    testing_support::make_audio_file(rig.folder.native() / "drive_c" / "Music" / "new" / "chosen.wav", 3.0);
+    engine::Engine& engine = *rig.engine;
+    korvint::TRaspisanie schedule;
+    windows::TForm1 mini{engine};
+    windows::ProgramWindows program(engine, schedule, mini, [] {});
+    program.playback_started();
+    ASSERT_TRUE(wait_for([&] { return rig.gst_player.FileName() == "C:\\Music\\a.wav"; }, 5000));
+
+    windows::TForm5& window = program.song_lists;
+    bool scripted = false;
+    QTimer::singleShot(0, &window, [&] {
+        child<QLineEdit>(window, "Edit1")->setText("C:\\Music");
+        child<QPushButton>(window, "Button2")->click();
+        ASSERT_TRUE(wait_for([&] { return !window.findChild<QTimer*>("Timer2")->isActive() &&
+                                          !window.findChild<QTimer*>("Timer1")->isActive(); }, 5000));
+        child<QLineEdit>(window, "Edit3")->setText("chosen");
+        child<QPushButton>(window, "Button12")->click();
+        auto* view = child<QListView>(window, "ListBox2");
+        ASSERT_EQ(view->model()->rowCount(), 1);
+        view->setCurrentIndex(view->model()->index(0, 0));
+        Q_EMIT view->doubleClicked(view->model()->index(0, 0));
+        scripted = true;
+    });
+    child<QPushButton>(program.main_window, "Button5")->click();
+    EXPECT_TRUE(scripted);
+    EXPECT_FALSE(window.isVisible());
+    korvint::TextList built;
+    korvint::load_list(built, engine.lists.current.path);
+    const auto size = std::filesystem::file_size(rig.folder.native() / "drive_c" / "Music" / "new" / "chosen.wav");
+    ASSERT_EQ(built.size(), 3u);
+    EXPECT_EQ(built[2], "?:\\Music\\new\\chosen.wav:>" + std::to_string(size))
+        << "the scan kept a and b with their values and added the new song";
+    EXPECT_TRUE(wait_for([&] { return rig.gst_player.FileName() == "C:\\Music\\new\\chosen.wav" && rig.gst_player.Position() > 200; },
+                         8000));
+    platform::set_work_area_provider(nullptr);
+}

@@ -1,0 +1,311 @@
+#include "windows/song_list_window.h"
+
+#include <QCoreApplication>
+
+#include "engine/song_list_commands.h"
+#include "korvint/app_identity.h"
+#include "korvint/conversions.h"
+#include "korvint/dialog_seam.h"
+#include "korvint/error_log.h"
+#include "korvint/forms.h"
+#include "korvint/message_box.h"
+#include "korvint/paths.h"
+#include "korvint/text_helpers.h"
+#include "korvint/text_store.h"
+#include "korvint/tree_chooser.h"
+#include "korvint/widget_text.h"
+#include "platform/cp1251.h"
+#include "songlists/folder_scan.h"
+#include "songlists/list_files.h"
+#include "songlists/rating_window.h"
+#include "songlists/song_details.h"
+#include "songlists/song_record.h"
+#include "windows/controls.h"
+#include "windows/found_names_model.h"
+
+namespace windows {
+namespace {
+
+using korvint::fill_template;
+using korvint::from_widget_text;
+using korvint::to_widget_text;
+using platform::cp1251;
+
+std::string in_program_folder(const std::string& name) { return korvint::exe_folder() + "\\" + name; }
+
+bool confirmed(const std::string& caption, const std::string& question, std::initializer_list<std::string> values) {
+    return korvint::ask_yes_no(caption, fill_template(question, values)) == 1;
+}
+
+}  // namespace
+
+TForm5::TForm5(engine::Engine& engine)
+    : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowCloseButtonHint),
+      engine_(engine),
+      Timer1(this),
+      Timer2(this) {
+    setObjectName("Form5");
+    setWindowTitle(text("Список песен"));
+    setFixedSize(847, 564);
+    setFont(korvint::form_font());
+    build_scan_area();
+    build_list_area();
+    build_cd_and_copy_area();
+    build_song_commands();
+    build_search_area();
+    build_found_menu();
+    build_status_bar();
+    korvint::centre_on_screen(*this);
+}
+
+TForm5::~TForm5() = default;
+
+void TForm5::show_song_lists() { exec(); }
+
+void TForm5::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    refresh();
+}
+
+void TForm5::refresh() {
+    Edit3->clear();
+    if (isVisible()) Edit3->setFocus();
+    ListBox1->clear();
+    const std::string current = platform::lower_cp1251(korvint::file_name_of(engine_.lists.current.path));
+    for (const std::string& name : songlists::song_list_files(korvint::exe_folder())) {
+        ListBox1->addItem(to_widget_text(name));
+        if (platform::lower_cp1251(name) == current) ListBox1->setCurrentRow(ListBox1->count() - 1);
+    }
+    choose_list();
+}
+
+void TForm5::choose_list() {
+    const QListWidgetItem* item = ListBox1->currentItem();
+    if (!item || !item->isSelected()) return;
+    shown_path_ = in_program_folder(from_widget_text(item->text()));
+    Edit2->setText(item->text());
+    load_working_list();
+    const std::string first = songlists::song_path(korvint::get_line(working_, 0));
+    Edit1->setText(to_widget_text(korvint::folder_of(korvint::locate_file(first))));
+    search();
+}
+
+void TForm5::load_working_list() {
+    korvint::load_list(working_, shown_path_);
+    ++working_version_;
+}
+
+void TForm5::save_working_list() {
+    ++working_version_;
+    korvint::save_list(working_, shown_path_);
+}
+
+void TForm5::search() {
+    const std::string searched_path = shown_path_;
+    const std::uint64_t searched_version = working_version_;
+    show_status(0, cp1251("Открытие списка файлов..."));
+    Button11->setText("");
+    found_names_->set_names({});
+    found_records_.clear();
+    const songlists::SongFilter filter{CheckBox4->isChecked(), CheckBox5->isChecked(), from_widget_text(Edit4->text())};
+    // The window goes on answering while a long list is searched; another list chosen meanwhile, or a
+    // change of this one, ends this search.
+    auto found = songlists::search_songs(working_, from_widget_text(Edit3->text()), filter, [&](int index, int count) {
+        show_status(1, korvint::percent_of(5, index, count));
+        QCoreApplication::processEvents();
+        return shown_path_ == searched_path && working_version_ == searched_version;
+    });
+    if (!found) return;
+    found_records_ = std::move(found->records);
+    found_names_->set_names(std::move(found->names));
+    show_details();
+    show_status(0, cp1251("Готово!"));
+    show_status(1, std::to_string(found_records_.size()));
+}
+
+int TForm5::selected_found() const {
+    const QModelIndexList selected = ListBox2->selectionModel()->selectedIndexes();
+    if (selected.isEmpty()) return -1;
+    const int row = selected.first().row();
+    return row < static_cast<int>(found_records_.size()) ? row : -1;
+}
+
+void TForm5::show_details() {
+    const int row = selected_found();
+    if (row < 0) {
+        for (QLabel* label : detail_labels_) label->clear();
+        show_status(0, "");
+        return;
+    }
+    const songlists::SongDetails details = songlists::song_details(found_records_[static_cast<size_t>(row)]);
+    detail_labels_[0]->setText(to_widget_text(details.permission));
+    detail_labels_[0]->setStyleSheet(details.permitted ? "color: blue" : "color: red");
+    Button11->setText(to_widget_text(details.toggle_caption));
+    detail_labels_[1]->setText(to_widget_text(details.presence));
+    detail_labels_[1]->setStyleSheet(details.present ? "color: blue" : "color: red");
+    detail_labels_[2]->setText(to_widget_text(details.rating));
+    detail_labels_[3]->setText(to_widget_text(details.size_and_length));
+    show_status(0, details.path);
+}
+
+void TForm5::play_found() {
+    const int row = selected_found();
+    if (row < 0) return;
+    const std::string path = songlists::song_path(found_records_[static_cast<size_t>(row)]);
+    if (RadioButton1->isChecked()) {
+        accept();
+        engine::play_song_now(engine_, path);
+    } else {
+        engine::queue_song_next(engine_, path);
+    }
+    engine_timers_changed();
+}
+
+void TForm5::delete_from_list() {
+    const int row = selected_found();
+    if (row < 0) return;
+    const std::string& record = found_records_[static_cast<size_t>(row)];
+    static const std::string question = cp1251("Вы действительно хотите удалить из списка файл:%s%s?");
+    if (!confirmed("", question, {"\r", korvint::file_name_of(songlists::song_path(record))})) return;
+    korvint::delete_line(working_, songlists::find_song(working_, record));
+    save_working_list();
+    search();
+}
+
+void TForm5::delete_from_computer() {
+    const int row = selected_found();
+    if (row < 0) return;
+    const std::string file = korvint::locate_file(songlists::song_path(found_records_[static_cast<size_t>(row)]));
+    static const std::string question = cp1251("Вы действительно хотите удалить из компьютера файл:%s%s?");
+    if (!confirmed("", question, {"\r", file})) return;
+    if (korvint::delete_file(file)) {
+        delete_from_list();
+    } else {
+        static const std::string failed = cp1251("К сожалению, не удалось удалить из компьютера файл:%s%s!");
+        korvint::info_box("", fill_template(failed, {"\r", file}));
+    }
+}
+
+void TForm5::toggle_permission() {
+    const int row = selected_found();
+    if (row < 0) return;
+    std::string record = found_records_[static_cast<size_t>(row)];
+    const bool permitted = songlists::song_flag(record, 1) == "+";
+    static const std::string forbid = cp1251("Вы действительно хотите установить запрет для воспроизведения файла:%s%s?");
+    static const std::string allow = cp1251("Вы действительно хотите снять запрет для воспроизведения файла:%s%s?");
+    if (!confirmed("", permitted ? forbid : allow, {"\r", korvint::file_name_of(songlists::song_path(record))})) return;
+    songlists::set_song_flag(record, 1, permitted ? "-" : "+");
+    const int index = songlists::find_song(working_, record);
+    if (index >= 0) korvint::set_line(working_, index, record);
+    save_working_list();
+    found_records_[static_cast<size_t>(row)] = record;
+    show_details();
+}
+
+void TForm5::rate_found() {
+    const int row = selected_found();
+    if (row < 0) return;
+    std::string& record = found_records_[static_cast<size_t>(row)];
+    ++working_version_;
+    record = songlists::TForm8().Ocenka(working_, shown_path_, record);
+    load_working_list();
+    show_details();
+}
+
+void TForm5::hide_found() {
+    const int row = selected_found();
+    if (row < 0) return;
+    found_names_->remove_row(row);
+    found_records_.erase(found_records_.begin() + row);
+    show_details();
+    show_status(1, std::to_string(found_records_.size()));
+}
+
+void TForm5::recompute_durations() {
+    if (selected_found() < 0) return;
+    engine::recompute_all_durations(engine_);
+    engine_timers_changed();
+    accept();
+}
+
+void TForm5::open_list(const std::string& name) {
+    if (engine::open_current_list(engine_, name)) Button8->setText(text("Прослушать CD-диск"));
+    engine_timers_changed();
+    accept();
+}
+
+void TForm5::open_list_file() {
+    if (const auto chosen = korvint::dialogs().open_file("*.txt|*.txt", korvint::exe_folder())) open_list(*chosen);
+}
+
+void TForm5::delete_list_file() {
+    const QListWidgetItem* item = ListBox1->currentItem();
+    if (!item) return;
+    const std::string path = in_program_folder(from_widget_text(item->text()));
+    static const std::string question = cp1251("Вы действительно хотите удалить файл \"%s\" со списком песен из компьютера?");
+    if (!confirmed(cp1251("Удаление списка песен"), question, {path})) return;
+    korvint::delete_file(path);
+    refresh();
+}
+
+void TForm5::browse_folder() {
+    std::string folder;
+    if (korvint::choose_folder("", "", folder)) Edit1->setText(to_widget_text(folder));
+}
+
+void TForm5::add_new_song() {
+    static const std::string filter = cp1251(
+        "Файл аудио (*.mid; *.midi; *.wav; *.mp3; *.wma; *.amr; *.rmi)|*.mid; *.midi; *.wav; *.mp3; *.wma; *.amr; *.rmi");
+    if (const auto chosen = korvint::dialogs().open_file(filter, "")) engine::add_new_song(engine_, *chosen);
+}
+
+void TForm5::check_list_name() {
+    const songlists::ListNameCheck check = songlists::check_list_name(from_widget_text(Edit2->text()));
+    if (!check.reset) return;
+    Edit2->setText(to_widget_text(check.text));
+    Edit2->setCursorPosition(check.caret);
+}
+
+// The scan runs to its end here, the window answering every 100 ms; a second press meanwhile is not
+// taken. The scan fills a list of its own, so a list chosen meanwhile cannot mix into it.
+void TForm5::start_build() {
+    if (scanning_) return;
+    scanning_ = true;
+    korvint::TextList scanned;
+    songlists::FolderScan scan{scanned, 0, [this](const std::string& folder, int count) {
+                                   show_status(0, folder);
+                                   show_status(1, std::to_string(count));
+                                   QCoreApplication::processEvents();
+                               }};
+    songlists::scan_folder(from_widget_text(Edit1->text()), scan);
+    scanning_ = false;
+    show_status(1, std::to_string(scan.count));
+    build_.start(std::move(scanned), in_program_folder(from_widget_text(Edit2->text())), CheckBox1->isChecked(),
+                 CheckBox2->isChecked());
+    show_status(0, build_.status(0));
+    Timer2.stop();
+    Timer1.start();
+}
+
+// Timer1 carries the copying of the old values, Timer2 the search for new songs; when both are done the
+// window shows the lists again, open or not.
+void TForm5::build_tick() {
+    const songlists::ListBuild::Phase phase = build_.tick();
+    show_status(0, build_.status(0));
+    show_status(1, build_.status(1));
+    if (phase != songlists::ListBuild::Phase::copying) Timer1.stop();
+    if (phase == songlists::ListBuild::Phase::new_songs && !Timer2.isActive()) Timer2.start();
+    if (phase != songlists::ListBuild::Phase::new_songs) Timer2.stop();
+    if (phase == songlists::ListBuild::Phase::idle) refresh();
+}
+
+void TForm5::show_status(int panel, const std::string& text) {
+    panels_[static_cast<size_t>(panel)]->setText(to_widget_text(text));
+}
+
+void TForm5::engine_timers_changed() {
+    if (timers_changed) timers_changed();
+}
+
+}  // namespace windows

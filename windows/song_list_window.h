@@ -1,0 +1,114 @@
+#pragma once
+// TForm5, the song-list window: builds a list from a music folder, shows the list files of the program
+// folder and the songs of the chosen one, finds songs by name and flags, plays or queues a found song,
+// forbids, allows, rates and deletes songs, and makes a list file the current list.
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/engine.h"
+#include "korvint/text_list.h"
+#include "songlists/list_build.h"
+#include "songlists/song_search.h"
+
+namespace windows {
+
+class FoundNamesModel;
+
+class TForm5 : public QDialog {
+public:
+    explicit TForm5(engine::Engine& engine);
+    ~TForm5() override;
+
+    // Shows the window modally; every showing shows the list files and the current list afresh.
+    void show_song_lists();
+
+    std::function<void()> timers_changed;  // after a command switched engine timers
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void build_scan_area();
+    void build_list_area();
+    void build_cd_and_copy_area();
+    void build_song_commands();
+    void build_search_area();
+    void build_status_bar();
+    void build_found_menu();
+
+    void refresh();
+    void choose_list();
+    void search();
+    void show_details();
+    void load_working_list();
+    void save_working_list();
+
+    // The found record of the selected item; -1 without a selection.
+    int selected_found() const;
+    void play_found();
+    void delete_from_list();
+    void delete_from_computer();
+    void toggle_permission();
+    void rate_found();
+    void hide_found();
+    void recompute_durations();
+
+    void open_list(const std::string& name);
+    void open_list_file();
+    void delete_list_file();
+
+    void browse_folder();
+    void start_build();
+    void build_tick();
+    void add_new_song();
+    void check_list_name();
+
+    void show_status(int panel, const std::string& text);
+    void engine_timers_changed();
+
+    engine::Engine& engine_;
+    std::string shown_path_;
+    korvint::TextList working_;
+    // Counts the changes of the working list, so that a search that lets the window run its handlers
+    // knows when the list it walks has changed under it.
+    std::uint64_t working_version_ = 0;
+    korvint::TextList found_records_;
+    songlists::ListBuild build_;
+    bool scanning_ = false;
+
+    QLineEdit* Edit1 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QLineEdit* Edit3 = nullptr;
+    QLineEdit* Edit4 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QCheckBox* CheckBox2 = nullptr;
+    QCheckBox* CheckBox4 = nullptr;
+    QCheckBox* CheckBox5 = nullptr;
+    QListWidget* ListBox1 = nullptr;
+    QListView* ListBox2 = nullptr;
+    FoundNamesModel* found_names_ = nullptr;
+    QRadioButton* RadioButton1 = nullptr;
+    QRadioButton* RadioButton2 = nullptr;
+    QPushButton* Button8 = nullptr;
+    QPushButton* Button11 = nullptr;
+    std::array<QLabel*, 4> detail_labels_{};  // Label5 to Label8
+    std::array<QLabel*, 2> panels_{};         // the status bar's two panels
+    QMenu* PopupMenu1 = nullptr;
+    QTimer Timer1;
+    QTimer Timer2;
+};
+
+}  // namespace windows
