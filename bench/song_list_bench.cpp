@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -119,7 +120,8 @@ int main(int argc, char** argv) {
     // The carried records equal the old ones, so the target keeps its content from run to run. The phase
     // is timed from its start to its last tick; the window hands its scanned list over, it is not copied.
     std::vector<korvint::TextList> handed_over(runs, scanned);
-    std::vector<songlists::ListBuild> builds(runs, songlists::ListBuild(std::chrono::hours(1)));
+    std::deque<songlists::ListBuild> builds;
+    for (int run = 0; run < runs; ++run) builds.emplace_back(std::chrono::hours(1));
     std::size_t run = 0;
     const auto copy = [&] {
         songlists::ListBuild& build = builds[run];

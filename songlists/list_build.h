@@ -21,6 +21,9 @@ public:
 
     // `slice` is the work of one tick at most; the percent text is shown when a tick ends before its phase.
     explicit ListBuild(std::chrono::milliseconds slice = std::chrono::milliseconds(100));
+    // The search of a running phase holds on to this object's lists.
+    ListBuild(const ListBuild&) = delete;
+    ListBuild& operator=(const ListBuild&) = delete;
 
     // Starts the copying phase over the scanned records: loads the old list from the target path (empty
     // when the file is absent). A build already under way is given up.
