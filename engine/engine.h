@@ -60,6 +60,19 @@ struct Lists {
     // so that the housekeeping tick's reload need not compare a long list with its file every time. The
     // timetable, which writes durations into the lines before it saves them, sets it to 0.
     std::uint64_t current_in_step = 0;
+    // The version of that file the lines were read from or last saved as; changes of the engine that are
+    // not saved yet may stand on top of it.
+    std::uint64_t current_base = 0;
+
+    // To be called before the engine changes lines of the current list: when someone else saved the file
+    // since the lines were read or saved (the song-list window, another copy, a hand edit), it is read
+    // again, so that the engine's next save does not undo that change. Durations measured and not saved
+    // yet are then lost, and measured again later.
+    void follow_current_file();
+    // Saves the current list; the lines are then in step with its file.
+    bool save_current();
+    // After the lines were read from the file with `current_in_step` kept.
+    void current_read() { if (current_in_step != 0) current_base = current_in_step; }
 
     // The index of the song in the current list, as find_song gives it; -1 when it is not there.
     int find_current(const std::string& record_or_path) { return current_index.find(current.lines, record_or_path); }

@@ -76,6 +76,7 @@ void follow_settings_file(Engine& engine) {
     const bool next_requested = korvint::contains(player_state(engine), "Next");
     if (!engine.timers.timetable || next_requested) {
         korvint::reload_list(engine.lists.current.lines, engine.lists.current.path, &engine.lists.current_in_step);
+        engine.lists.current_read();
     }
 }
 

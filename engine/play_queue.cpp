@@ -116,6 +116,9 @@ void shuffle_list(Engine& engine, const std::vector<int>& songs, std::vector<int
 
 void prepare_queue(Engine& engine) {
     if (!korvint::primary_copy) return;
+    // The head keeps only songs of the list as its file holds it now: a song just added by the song-list
+    // window and played at once is no unknown song.
+    engine.lists.follow_current_file();
     std::vector<int> slots = checked_head(engine);
     const int first = first_song(engine.lists.current.lines);
     if (first < 0) return;

@@ -68,10 +68,6 @@ void play_song_now(Engine& engine, const std::string& path) {
     korvint::delete_line(recent, 0);
     korvint::save_list(recent, engine.lists.recent.path);
     engine.state.direction_word = cp1251("выбранной");
-    // The song end keeps only songs of the current list at the queue's head. The window may have saved
-    // the list just now (a scan, a permission changed), and the housekeeping tick that reads it again
-    // comes after the playback tick that carries the "Next" out.
-    korvint::reload_list(engine.lists.current.lines, engine.lists.current.path, &engine.lists.current_in_step);
     give_player_command(engine, command_next);
     zapusk_potok(engine);
 }
@@ -85,13 +81,14 @@ void queue_song_next(Engine& engine, const std::string& path) {
 void add_new_song(Engine& engine, const std::string& chosen) {
     if (chosen.empty()) return;
     const std::string stored = "?" + chosen.substr(1);
+    engine.lists.follow_current_file();
     if (engine.lists.find_current(stored) >= 0) {
         static const std::string refused = cp1251("Невозможно добавить файл:%s%s.%sПоскольку этот файл имеется в списке.");
         korvint::show_notice(korvint::fill_template(refused, {"\r", chosen, "\r"}));
         return;
     }
     engine.lists.current.lines.push_back(stored + ":>" + std::to_string(korvint::file_size_of(chosen)));
-    korvint::save_list(engine.lists.current.lines, engine.lists.current.path);
+    engine.lists.save_current();
 }
 
 void recompute_all_durations(Engine& engine) {

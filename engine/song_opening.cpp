@@ -39,7 +39,7 @@ void skip_head(Engine& engine, const char* utf8_reason, const std::string& song)
 void set_presence(Engine& engine, const std::string& flag) {
     std::string& record = engine.lists.current.lines[static_cast<size_t>(engine.state.current_index)];
     songlists::set_song_flag(record, 2, flag);
-    korvint::save_list(engine.lists.current.lines, engine.lists.current.path);
+    engine.lists.save_current();
 }
 
 bool calibrating(const Engine& engine) { return engine.state.calibration_count > 0; }
@@ -59,6 +59,7 @@ bool open_head_song(Engine& engine) {
         engine.player.SetFileName("");
         return false;
     }
+    engine.lists.follow_current_file();
     state.current_index = engine.lists.find_current(song);
     if (state.current_index < 0) {
         skip_head(engine, "Файл отсутствует в списке песен: ", song);

@@ -66,9 +66,7 @@ void add_row(Engine& engine, int index, const std::string& song) {
     }
     songlists::set_song_duration(record, duration);
     engine.lists.current_in_step = 0;
-    if (engine.timetable.counter % save_every == 0) {
-        korvint::save_list(engine.lists.current.lines, engine.lists.current.path);
-    }
+    if (engine.timetable.counter % save_every == 0) engine.lists.save_current();
 }
 
 void finish(Engine& engine) {
@@ -83,7 +81,8 @@ void finish(Engine& engine) {
             timetable.lines.push_back(korvint::file_name_of(queue[line]));
         }
     }
-    korvint::save_list(engine.lists.current.lines, engine.lists.current.path);
+    engine.lists.follow_current_file();
+    engine.lists.save_current();
     engine.timers.timetable = false;
 }
 
@@ -92,6 +91,7 @@ void build_slice(Engine& engine) {
     const auto queue_lines = static_cast<int>(engine.lists.queue.lines.size());
     for (;;) {
         const std::string song = korvint::get_line(engine.lists.queue.lines, timetable.counter);
+        engine.lists.follow_current_file();
         const int index = engine.lists.find_current(song);
         if (index >= 0) add_row(engine, index, song);
         ++timetable.counter;

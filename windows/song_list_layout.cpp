@@ -12,6 +12,9 @@ namespace windows {
 namespace {
 
 constexpr int column_width = 392;  // the left column, from x = 8
+constexpr int field_width = 262;   // its fields and lists, with a column of buttons beside them
+constexpr int buttons_x = 8 + field_width + 6;
+constexpr int buttons_width = column_width - field_width - 6;
 constexpr int right_x = 412;       // the right part, to the window's edge less 8
 constexpr int right_width = 847 - right_x - 8;
 
@@ -25,13 +28,13 @@ QFont pixel_font(const QWidget& widget, int pixels) {
 
 void TForm5::build_scan_area() {
     place<QLabel>(this, "Label10", "Исходная папка:", 8, 6);
-    Edit1 = place<QLineEdit>(this, "Edit1", "", QRect(8, 22, 296, 22));
-    connect(place<QPushButton>(this, "Button1", "Обзор...", QRect(310, 21, 90, 24)), &QPushButton::clicked, this,
+    Edit1 = place<QLineEdit>(this, "Edit1", "", QRect(8, 22, field_width, 22));
+    connect(place<QPushButton>(this, "Button1", "Обзор...", QRect(buttons_x, 21, buttons_width, 24)), &QPushButton::clicked, this,
             [this] { browse_folder(); });
     place<QLabel>(this, "Label11", "Имя файла:", 8, 48);
-    Edit2 = place<QLineEdit>(this, "Edit2", "Список песен.txt", QRect(8, 64, 296, 22));
+    Edit2 = place<QLineEdit>(this, "Edit2", "Список песен.txt", QRect(8, 64, field_width, 22));
     connect(Edit2, &QLineEdit::textChanged, this, [this] { check_list_name(); });
-    connect(place<QPushButton>(this, "Button2", "Поиск", QRect(310, 63, 90, 24)), &QPushButton::clicked, this,
+    connect(place<QPushButton>(this, "Button2", "Поиск", QRect(buttons_x, 63, buttons_width, 24)), &QPushButton::clicked, this,
             [this] { start_build(); });
     CheckBox1 = place<QCheckBox>(this, "CheckBox1", "Копировать старые значения характеристик песен", 8, 90);
     CheckBox2 = place<QCheckBox>(this, "CheckBox2", "Новые песни сохранить в отдельном файле", 8, 108);
@@ -51,21 +54,21 @@ void TForm5::build_list_area() {
     place<QLabel>(this, "Label3", "Выберите список песен:", 8, 162);
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName("ListBox1");
-    ListBox1->setGeometry(8, 178, 296, 118);
+    ListBox1->setGeometry(8, 178, field_width, 118);
     connect(ListBox1, &QListWidget::itemClicked, this, [this] { choose_list(); });
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         open_list(korvint::from_widget_text(item->text()));
     });
-    connect(place<QPushButton>(this, "Button5", "Файл...", QRect(310, 178, 90, 24)), &QPushButton::clicked, this,
+    connect(place<QPushButton>(this, "Button5", "Файл...", QRect(buttons_x, 178, buttons_width, 24)), &QPushButton::clicked, this,
             [this] { open_list_file(); });
-    connect(place<QPushButton>(this, "Button6", "Открыть", QRect(310, 206, 90, 24)), &QPushButton::clicked, this, [this] {
+    connect(place<QPushButton>(this, "Button6", "Открыть", QRect(buttons_x, 206, buttons_width, 24)), &QPushButton::clicked, this, [this] {
         if (QListWidgetItem* item = ListBox1->currentItem()) open_list(korvint::from_widget_text(item->text()));
     });
-    QPushButton* remove = place<QPushButton>(this, "Button7", "Удалить", QRect(310, 234, 90, 24));
+    QPushButton* remove = place<QPushButton>(this, "Button7", "Удалить", QRect(buttons_x, 234, buttons_width, 24));
     remove->setToolTip(text("Удаление файла из компьютера"));
     connect(remove, &QPushButton::clicked, this, [this] { delete_list_file(); });
     // Synchronization of lists comes with its own window; until then the button stands disabled.
-    place<QPushButton>(this, "Button4", "Синхронизация...", QRect(310, 272, 90, 24))->setEnabled(false);
+    place<QPushButton>(this, "Button4", "Синхронизация...", QRect(buttons_x, 272, buttons_width, 24))->setEnabled(false);
 }
 
 // CD listening and copying to a removable drive have their places here; they are disabled until they
@@ -135,7 +138,7 @@ void TForm5::build_search_area() {
     found_names_ = new FoundNamesModel(ListBox2);
     ListBox2->setModel(found_names_);
     ListBox2->setStyleSheet("QListView::item { height: 24px; }");
-    connect(ListBox2->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { show_details(); });
+    connect(ListBox2->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { show_details(); });
     connect(ListBox2, &QListView::doubleClicked, this, [this] { play_found(); });
 }
 

@@ -61,7 +61,9 @@ TEST_F(TimetableTest, ShortQueueEndsAfterItsSongs) {
 
 TEST_F(TimetableTest, ForbiddenSongDoesNotMoveTheForecast) {
     songs(2);
-    engine.lists.current.lines[0] = "-++" + path(0);
+    korvint::TextList records = engine.lists.current.lines;
+    records[0] = "-++" + path(0);
+    set_current_list(records);
     queue_of(2, 2);
     engine.options.load_time = 500;
     build();
@@ -157,4 +159,25 @@ TEST_F(TimetableTest, LinesThatAreNoSongAreNeitherShownNorRewritten) {
     const korvint::TextList saved = file_lines(engine.lists.current.path);
     EXPECT_EQ(saved[0], "");
     EXPECT_EQ(saved[1], "+++:>0|0");
+}
+
+// The song-list window saves the list file while the timetable measures songs and keeps durations in
+// memory between its saves: the timetable's saves must not bring the old list back.
+TEST_F(TimetableTest, AListSavedByTheWindowMeanwhileIsKeptByTheTimetablesSaves) {
+    songs(30);
+    queue_of(30, 30);
+    zapusk_potok(engine);
+    for (int tick = 0; tick < 5; ++tick) timetable_tick(engine);
+    korvint::TextList edited;
+    korvint::load_list(edited, engine.lists.current.path);
+    edited[20] = "-++" + path(20) + ":>1|0";
+    make_song_file("?:\\new.mp3");
+    edited.push_back("?:\\new.mp3:>4");
+    korvint::save_list(edited, engine.lists.current.path);
+    for (int tick = 0; tick < 10000 && engine.timers.timetable; ++tick) timetable_tick(engine);
+    const korvint::TextList saved = file_lines(engine.lists.current.path);
+    ASSERT_EQ(saved.size(), 31u);
+    EXPECT_EQ(saved[30], "?:\\new.mp3:>4");
+    EXPECT_EQ(songlists::song_flag(saved[20], 1), "-");
+    EXPECT_EQ(songlists::song_duration(saved[25]), 200000) << "songs after the change are still measured and stored";
 }
