@@ -24,8 +24,9 @@ std::optional<FoundSongs> search_songs(const korvint::TextList& list, const std:
     // The list is asked for its size at every record: the window's event loop runs in progress() and may
     // have changed it.
     for (size_t i = 0; i < list.size(); ++i) {
+        // A damaged line names no song: it would show as a blank name that plays nothing.
         const std::string_view name = korvint::file_name_view(song_path_view(list[i]));
-        if (pattern.matches(name) && passes_filter(list[i], filter)) {
+        if (is_song_record(list[i]) && pattern.matches(name) && passes_filter(list[i], filter)) {
             found.names.emplace_back(name);
             found.records.push_back(list[i]);
         }

@@ -14,6 +14,8 @@ const korvint::TextList songs = {
     "-+1?:\\a\\song.wav:>1|2",
     "+-6?:\\a\\xabcx.mp3:>1|2",
     "--+?:\\a\\ac.mp3:>1|2",
+    "",     // damaged lines: no song, never found
+    "+-+",
     "?:\\a\\Track.WAV.mp3",
 };
 
@@ -63,7 +65,7 @@ TEST(SongSearch, ProgressMayAbandonTheSearch) {
         return index < 2;
     };
     EXPECT_EQ(search_songs(songs, "", {}, going_on, std::chrono::milliseconds(0)), std::nullopt);
-    EXPECT_EQ(shown, (std::vector<std::pair<int, int>>{{0, 5}, {1, 5}, {2, 5}}));
+    EXPECT_EQ(shown, (std::vector<std::pair<int, int>>{{0, 7}, {1, 7}, {2, 7}}));
     EXPECT_EQ(search_songs(songs, "", {}, going_on, std::chrono::hours(1))->names.size(), 5u)
         << "no progress within the interval";
 }
