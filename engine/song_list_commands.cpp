@@ -16,6 +16,9 @@ using platform::cp1251;
 
 std::string in_program_folder(const std::string& name) { return korvint::exe_folder() + "\\" + name; }
 
+std::string cd_list_path() { return in_program_folder(cp1251("Список песен (CD-диск).txt")); }
+std::string cd_queue_path() { return in_program_folder(cp1251("Список песен, ожидающих к воспроизведению (CD-диск).txt")); }
+
 // A name whose second character is no ":" is a file of the program folder.
 std::string full_list_path(const std::string& name) {
     if (name.size() >= 2 && name[1] != ':') return in_program_folder(name);
@@ -52,11 +55,25 @@ bool open_current_list(Engine& engine, const std::string& name) {
     engine.state.cd_mode = false;
     set_current_list(engine, name);
     if (was_cd) {
-        korvint::delete_file(in_program_folder(cp1251("Список песен (CD-диск).txt")));
-        korvint::delete_file(in_program_folder(cp1251("Список песен, ожидающих к воспроизведению (CD-диск).txt")));
+        korvint::delete_file(cd_list_path());
+        korvint::delete_file(cd_queue_path());
     }
     engine.lists.queue.path = in_program_folder(cp1251("Список песен, ожидающих к воспроизведению.txt"));
     return was_cd;
+}
+
+void start_cd_listening(Engine& engine, const korvint::TextList& disc_songs) {
+    korvint::save_list(disc_songs, cd_list_path());
+    ListFile& queue = engine.lists.queue;
+    korvint::insert_line(queue.lines, 0, korvint::get_line(queue.lines, 0));
+    korvint::save_list(queue.lines, queue.path);
+    queue.path = cd_queue_path();
+    engine.state.cd_mode = true;
+    set_current_list(engine, cd_list_path());
+}
+
+void end_cd_listening(Engine& engine) {
+    open_current_list(engine, read_setting(engine.lists.settings.lines, setting_song_list_file()));
 }
 
 void play_song_now(Engine& engine, const std::string& path) {

@@ -17,6 +17,13 @@ void set_current_list(Engine& engine, const std::string& name);
 // mode was on, so that the window puts its CD button back.
 bool open_current_list(Engine& engine, const std::string& name);
 
+// CD listening: the disc's songs become the current list in CD mode, with a play queue of their own. The
+// song now playing is put twice at the head of the normal queue, so that when CD mode ends the song end
+// drops one and plays it again from its start.
+void start_cd_listening(Engine& engine, const korvint::TextList& disc_songs);
+// The list that the setting names is the current list again; the CD's files are deleted.
+void end_cd_listening(Engine& engine);
+
 // The song at once: it goes to the head of the play queue with the last finished song before it, which
 // the "Next" given here moves back to the recent-songs list; the interrupted song stays next.
 void play_song_now(Engine& engine, const std::string& path);

@@ -40,6 +40,7 @@ std::optional<DriveType> drive_type_named(std::string_view name) {
     if (name.empty() || name == "fixed") return DriveType::fixed;
     if (name == "removable") return DriveType::removable;
     if (name == "cdrom") return DriveType::cdrom;
+    if (name == "ramdisk") return DriveType::ramdisk;
     return std::nullopt;
 }
 

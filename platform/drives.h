@@ -5,7 +5,7 @@
 //   D: to Y: the mounted volumes under /media, /run/media and /mnt, in mount-point order,
 //   Z: the root of the file system.
 // The environment variable MELODRONIK_DRIVES replaces the whole table, for example
-//   C=/some/dir;D=/media/stick:removable;E=/mnt/cd:cdrom:LABEL
+//   C=/some/dir;D=/media/stick:removable;E=/mnt/cd:cdrom:LABEL;R=/dev/shm/r:ramdisk
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,7 +14,8 @@
 
 namespace platform {
 
-enum class DriveType { removable = 2, fixed = 3, cdrom = 5 };
+// The numbers of the Windows drive-type query. The system table never gives a RAM disk; a description can.
+enum class DriveType { removable = 2, fixed = 3, cdrom = 5, ramdisk = 6 };
 
 struct Drive {
     char letter = 'C';

@@ -113,6 +113,32 @@ TEST_F(SongListCommands, ANewSongIsAddedOnceInAnyLetterCase) {
               cp1251("Невозможно добавить файл:\rC:\\NEW\\D.MP3.\rПоскольку этот файл имеется в списке."));
 }
 
+TEST_F(SongListCommands, CdListeningPlaysTheDiscAndItsEndTheInterruptedSong) {
+    set_queue({"?:\\a.mp3", "?:\\b.mp3"});
+    const std::string cd_list = folder.file("Список песен (CD-диск).txt");
+    const std::string cd_queue = folder.file("Список песен, ожидающих к воспроизведению (CD-диск).txt");
+    const std::string normal_queue = engine.lists.queue.path;
+    engine::start_cd_listening(engine, {"?:\\Track01.wav:>10", "?:\\Track02.wav:>10"});
+    EXPECT_TRUE(engine.state.cd_mode);
+    EXPECT_EQ(file_lines(normal_queue), (korvint::TextList{"?:\\a.mp3", "?:\\a.mp3", "?:\\b.mp3"}))
+        << "the playing song twice at the head";
+    EXPECT_EQ(engine.lists.current.path, cd_list);
+    EXPECT_EQ(engine.lists.queue.path, cd_queue);
+    EXPECT_EQ(file_lines(cd_list).size(), 2u);
+    const korvint::TextList settings = settings_file();
+    EXPECT_NE(std::find(settings.begin(), settings.end(), cp1251("Файл списка песен=Список песен.txt")), settings.end())
+        << "the setting keeps naming the normal list";
+    EXPECT_EQ(engine.hint1.text, cp1251("Выбор списка песен: Список песен (CD-диск).txt"));
+    EXPECT_EQ(state(), ">Next");
+
+    engine::end_cd_listening(engine);
+    EXPECT_FALSE(engine.state.cd_mode);
+    EXPECT_EQ(engine.lists.current.path, folder.file("Список песен.txt"));
+    EXPECT_EQ(engine.lists.queue.path, normal_queue);
+    EXPECT_FALSE(korvint::file_present(cd_list));
+    EXPECT_FALSE(korvint::file_present(cd_queue));
+}
+
 TEST_F(SongListCommands, OpeningAListEndsCdModeAndDeletesTheCdFiles) {
     const std::string cd_list = folder.file("Список песен (CD-диск).txt");
     const std::string cd_queue = folder.file("Список песен, ожидающих к воспроизведению (CD-диск).txt");

@@ -13,8 +13,9 @@ using testing_support::ProgramFolder;
 
 TEST(Drives, DescriptionGivesLettersRootsTypesAndLabels) {
     const auto table = DriveTable::from_description(
-        "C=/opt/m/drive_c;d=/media/stick:removable;E=/mnt/cd:cdrom:ДИСК;F=/x:floppy;bad;G=");
-    ASSERT_EQ(table.drives().size(), 3u);
+        "C=/opt/m/drive_c;d=/media/stick:removable;E=/mnt/cd:cdrom:ДИСК;F=/x:floppy;bad;G=;R=/dev/shm/r:ramdisk");
+    ASSERT_EQ(table.drives().size(), 4u);
+    EXPECT_EQ(table.find('R')->type, DriveType::ramdisk);
     EXPECT_EQ(table.find('c')->root, "/opt/m/drive_c");
     EXPECT_EQ(table.find('D')->type, DriveType::removable);
     EXPECT_EQ(table.find('E')->type, DriveType::cdrom);

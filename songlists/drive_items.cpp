@@ -1,0 +1,20 @@
+#include "songlists/drive_items.h"
+
+#include <algorithm>
+
+namespace songlists {
+
+korvint::TextList drive_items(std::initializer_list<platform::DriveType> types) {
+    std::vector<platform::Drive> drives;
+    for (const platform::Drive& drive : platform::drive_table().drives()) {
+        if (std::find(types.begin(), types.end(), drive.type) != types.end()) drives.push_back(drive);
+    }
+    std::sort(drives.begin(), drives.end(), [](const auto& a, const auto& b) { return a.letter < b.letter; });
+    korvint::TextList items;
+    for (const platform::Drive& drive : drives) {
+        items.push_back(std::string(1, drive.letter) + ":\\" + (drive.label.empty() ? "" : " [" + drive.label + "]"));
+    }
+    return items;
+}
+
+}  // namespace songlists
