@@ -4,7 +4,7 @@
 
 namespace songlists {
 
-korvint::TextList drive_items(std::initializer_list<platform::DriveType> types) {
+korvint::TextList drive_items(const std::vector<platform::DriveType>& types) {
     std::vector<platform::Drive> drives;
     for (const platform::Drive& drive : platform::drive_table().drives()) {
         if (std::find(types.begin(), types.end(), drive.type) != types.end()) drives.push_back(drive);

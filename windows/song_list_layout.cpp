@@ -1,5 +1,7 @@
 // The song-list window's controls: where each stands and which command it gives.
 #include <QComboBox>
+
+#include <vector>
 #include <QStatusBar>
 
 #include "korvint/registry.h"
@@ -71,15 +73,23 @@ void TForm5::build_list_area() {
     place<QPushButton>(this, "Button4", "Синхронизация...", QRect(buttons_x, 272, buttons_width, 24))->setEnabled(false);
 }
 
-// CD listening and copying to a removable drive have their places here; they are disabled until they
-// work.
+QComboBox* TForm5::place_drive_list(const char* name, QRect geometry, const char* refresh_name, int refresh_x,
+                                    std::initializer_list<platform::DriveType> types) {
+    auto* drives = new QComboBox(this);
+    drives->setObjectName(name);
+    drives->setGeometry(geometry);
+    QPushButton* refresh = place<QPushButton>(this, refresh_name, "↻", QRect(refresh_x, geometry.y(), 26, 24));
+    refresh->setToolTip(text("Обновить диски"));
+    const std::vector<platform::DriveType> kinds(types);
+    connect(refresh, &QPushButton::clicked, this, [this, drives, kinds] { fill_drive_list(*drives, kinds); });
+    return drives;
+}
+
 void TForm5::build_cd_and_copy_area() {
-    auto* cd_drives = new QComboBox(this);
-    cd_drives->setObjectName("ComboBox1");
-    cd_drives->setGeometry(8, 304, 160, 24);
-    QPushButton* refresh_cd = place<QPushButton>(this, "BitBtn1", "↻", QRect(172, 304, 26, 24));
-    refresh_cd->setToolTip(text("Обновить диски"));
+    ComboBox1 = place_drive_list("ComboBox1", QRect(8, 304, 160, 24), "BitBtn1", 172,
+                                 {platform::DriveType::cdrom, platform::DriveType::ramdisk});
     Button8 = place<QPushButton>(this, "Button8", "Прослушать CD-диск", QRect(204, 304, 196, 24));
+    connect(Button8, &QPushButton::clicked, this, [this] { cd_button(); });
     place<QLabel>(this, "Label9", "При выборе песни", 8, 336);
     RadioButton1 = place<QRadioButton>(this, "RadioButton1", "воспроизводить сразу", 8, 352);
     RadioButton2 = place<QRadioButton>(this, "RadioButton2", "добавить в очередь воспроизведения", 8, 370);
@@ -89,18 +99,11 @@ void TForm5::build_cd_and_copy_area() {
             korvint::program_registry_write("Unit5RadioButton", RadioButton1->isChecked() ? "1" : "2");
         });
     }
-    QCheckBox* copy_all = place<QCheckBox>(this, "CheckBox3", "Все песни скопировать на", 8, 398);
-    auto* removable_drives = new QComboBox(this);
-    removable_drives->setObjectName("ComboBox2");
-    removable_drives->setGeometry(184, 396, 128, 24);
-    QPushButton* refresh_removable = place<QPushButton>(this, "BitBtn2", "↻", QRect(316, 396, 26, 24));
-    refresh_removable->setToolTip(text("Обновить диски"));
+    CheckBox3 = place<QCheckBox>(this, "CheckBox3", "Все песни скопировать на", 8, 398);
+    ComboBox2 = place_drive_list("ComboBox2", QRect(184, 396, 128, 24), "BitBtn2", 316, {platform::DriveType::removable});
     QPushButton* copy = place<QPushButton>(this, "BitBtn3", "OK", QRect(348, 396, 52, 24));
     copy->setToolTip(text("Скопировать файлы на диск"));
-    for (QWidget* control : std::initializer_list<QWidget*>{cd_drives, refresh_cd, Button8, copy_all, removable_drives,
-                                                            refresh_removable, copy}) {
-        control->setEnabled(false);
-    }
+    connect(copy, &QPushButton::clicked, this, [this] { copy_to_drive(); });
 }
 
 void TForm5::build_song_commands() {

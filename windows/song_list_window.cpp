@@ -15,9 +15,11 @@
 #include "korvint/tree_chooser.h"
 #include "korvint/widget_text.h"
 #include "platform/cp1251.h"
+#include "songlists/drive_items.h"
 #include "songlists/folder_scan.h"
 #include "songlists/list_files.h"
 #include "songlists/rating_window.h"
+#include "songlists/song_copy.h"
 #include "songlists/song_details.h"
 #include "songlists/song_record.h"
 #include "windows/controls.h"
@@ -78,6 +80,9 @@ void TForm5::refresh() {
         if (platform::lower_cp1251(name) == current) ListBox1->setCurrentRow(ListBox1->count() - 1);
     }
     choose_list();
+    fill_drive_list(*ComboBox1, {platform::DriveType::cdrom, platform::DriveType::ramdisk});
+    fill_drive_list(*ComboBox2, {platform::DriveType::removable});
+    Button8->setText(text(engine_.state.cd_mode ? "Стоп CD-диск" : "Прослушать CD-диск"));
 }
 
 void TForm5::choose_list() {
@@ -267,21 +272,27 @@ void TForm5::check_list_name() {
     Edit2->setCursorPosition(check.caret);
 }
 
-// The scan runs to its end here, the window answering every 100 ms; a second press meanwhile is not
-// taken. The scan fills a list of its own, so a list chosen meanwhile cannot mix into it.
-void TForm5::start_build() {
-    if (scanning_) return;
+// The scan runs to its end here, the window answering every 100 ms; a second scan meanwhile is not
+// started. The scan fills a list of its own, so a list chosen meanwhile cannot mix into it.
+std::optional<korvint::TextList> TForm5::scan_with_progress(const std::string& folder) {
+    if (scanning_) return std::nullopt;
     scanning_ = true;
     korvint::TextList scanned;
-    songlists::FolderScan scan{scanned, 0, [this](const std::string& folder, int count) {
-                                   show_status(0, folder);
+    songlists::FolderScan scan{scanned, 0, [this](const std::string& shown_folder, int count) {
+                                   show_status(0, shown_folder);
                                    show_status(1, std::to_string(count));
                                    QCoreApplication::processEvents();
                                }};
-    songlists::scan_folder(from_widget_text(Edit1->text()), scan);
+    songlists::scan_folder(folder, scan);
     scanning_ = false;
     show_status(1, std::to_string(scan.count));
-    build_.start(std::move(scanned), in_program_folder(from_widget_text(Edit2->text())), CheckBox1->isChecked(),
+    return scanned;
+}
+
+void TForm5::start_build() {
+    auto scanned = scan_with_progress(from_widget_text(Edit1->text()));
+    if (!scanned) return;
+    build_.start(std::move(*scanned), in_program_folder(from_widget_text(Edit2->text())), CheckBox1->isChecked(),
                  CheckBox2->isChecked());
     show_status(0, build_.status(0));
     Timer2.stop();
@@ -298,6 +309,68 @@ void TForm5::build_tick() {
     if (phase == songlists::ListBuild::Phase::new_songs && !Timer2.isActive()) Timer2.start();
     if (phase != songlists::ListBuild::Phase::new_songs) Timer2.stop();
     if (phase == songlists::ListBuild::Phase::idle) refresh();
+}
+
+void TForm5::fill_drive_list(QComboBox& list, const std::vector<platform::DriveType>& types) {
+    list.clear();
+    for (const std::string& item : songlists::drive_items(types)) list.addItem(to_widget_text(item));
+    if (list.count() > 0) list.setCurrentIndex(0);
+}
+
+void TForm5::cd_button() {
+    if (!engine_.state.cd_mode) {
+        start_cd_listening();
+        return;
+    }
+    engine::end_cd_listening(engine_);
+    Button8->setText(text("Прослушать CD-диск"));
+    engine_timers_changed();
+    accept();
+}
+
+void TForm5::start_cd_listening() {
+    if (ComboBox1->currentText().isEmpty()) {
+        korvint::show_notice(cp1251(ComboBox1->count() > 0 ? "Выберите CD/DVD-диск для прослушивания!"
+                                                           : "Вставьте CD/DVD-диск для прослушивания и обновите!"));
+        return;
+    }
+    const auto disc = scan_with_progress(from_widget_text(ComboBox1->currentText()).substr(0, 1) + ":");
+    if (!disc) return;
+    show_status(0, cp1251("Готово!"));
+    if (disc->empty()) {
+        show_status(0, cp1251("На диске нет песен!"));
+        return;
+    }
+    engine::start_cd_listening(engine_, *disc);
+    shown_path_ = engine_.lists.current.path;
+    engine_timers_changed();
+    accept();
+    Button8->setText(text("Стоп CD-диск"));
+}
+
+void TForm5::copy_to_drive() {
+    if (ComboBox2->currentText().isEmpty()) {
+        korvint::show_notice(cp1251(ComboBox2->count() > 0 ? "Выберите диск (флэш-карту) для копирования!"
+                                                           : "Вставьте диск (флэш-карту) для копирования и обновите!"));
+        return;
+    }
+    const char letter = from_widget_text(ComboBox2->currentText())[0];
+    korvint::TextList songs;
+    std::function<void(const std::string&)> status;
+    if (CheckBox3->isChecked()) {
+        songs = found_records_;
+        status = [this](const std::string& progress) {
+            show_status(0, progress);
+            panels_[0]->repaint();
+            QCoreApplication::processEvents();
+        };
+    } else if (const int row = selected_found(); row >= 0) {
+        songs = {found_records_[static_cast<size_t>(row)]};
+    } else {
+        return;
+    }
+    const korvint::TextList not_copied = songlists::copy_songs_to_drive(songs, letter, status);
+    show_status(0, songlists::copy_result_text(not_copied.size()));
 }
 
 void TForm5::show_status(int panel, const std::string& text) {

@@ -3,6 +3,7 @@
 // folder and the songs of the chosen one, finds songs by name and flags, plays or queues a found song,
 // forbids, allows, rates and deletes songs, and makes a list file the current list.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,10 +17,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "korvint/text_list.h"
+#include "platform/drives.h"
 #include "songlists/list_build.h"
 #include "songlists/song_search.h"
 
@@ -70,6 +74,15 @@ private:
     void open_list_file();
     void delete_list_file();
 
+    QComboBox* place_drive_list(const char* name, QRect geometry, const char* refresh_name, int refresh_x,
+                                std::initializer_list<platform::DriveType> types);
+    void fill_drive_list(QComboBox& list, const std::vector<platform::DriveType>& types);
+    void cd_button();
+    void start_cd_listening();
+    void copy_to_drive();
+
+    // The scan of a folder, with the window answering meanwhile; nothing while another scan runs.
+    std::optional<korvint::TextList> scan_with_progress(const std::string& folder);
     void browse_folder();
     void start_build();
     void build_tick();
@@ -95,6 +108,7 @@ private:
     QLineEdit* Edit4 = nullptr;
     QCheckBox* CheckBox1 = nullptr;
     QCheckBox* CheckBox2 = nullptr;
+    QCheckBox* CheckBox3 = nullptr;
     QCheckBox* CheckBox4 = nullptr;
     QCheckBox* CheckBox5 = nullptr;
     QListWidget* ListBox1 = nullptr;
@@ -102,6 +116,8 @@ private:
     FoundNamesModel* found_names_ = nullptr;
     QRadioButton* RadioButton1 = nullptr;
     QRadioButton* RadioButton2 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QComboBox* ComboBox2 = nullptr;
     QPushButton* Button8 = nullptr;
     QPushButton* Button11 = nullptr;
     std::array<QLabel*, 4> detail_labels_{};  // Label5 to Label8

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 
 #include "engine/tick_driver.h"
 #include "korvint/raspisanie.h"
+#include "korvint/paths.h"
 #include "korvint/registry.h"
 #include "korvint/scratch_file.h"
 #include "korvint/text_store.h"
@@ -203,6 +205,23 @@ TEST_F(SongListWindow, AFolderScanBuildsAListThatTheWindowThenOffers) {
     EXPECT_FALSE(child<QListWidget>(window, "ListBox1")->findItems(utf8("Новый Список песен.txt"), Qt::MatchExactly).isEmpty());
 }
 
+TEST_F(SongListWindow, WithoutADriveOrSongsOnTheDiscNothingChanges) {
+    child<QPushButton>(window, "Button8")->click();
+    child<QPushButton>(window, "BitBtn3")->click();
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[0].text, cp1251("Вставьте CD/DVD-диск для прослушивания и обновите!"));
+    EXPECT_EQ(dialogs.messages[1].text, cp1251("Вставьте диск (флэш-карту) для копирования и обновите!"));
+    const std::filesystem::path disc = folder.make_native_folder("disc");
+    testing_support::write_bytes(disc / "readme.txt", "no songs");
+    folder.set_drives("C=" + (folder.native() / "drive_c").string() + ";Z=/;E=" + disc.string() + ":cdrom");
+    child<QPushButton>(window, "BitBtn1")->click();
+    EXPECT_EQ(child<QComboBox>(window, "ComboBox1")->currentText(), "E:\\");
+    child<QPushButton>(window, "Button8")->click();
+    EXPECT_EQ(window.findChild<QStatusBar*>("StatusBar1")->findChildren<QLabel*>()[0]->text(), utf8("На диске нет песен!"));
+    EXPECT_FALSE(engine.state.cd_mode);
+    EXPECT_TRUE(window.isVisible());
+}
+
 // The whole way a user takes, on the real player and the program's timers: "Список песен..." in the main
 // window, a folder scan into the current list, a search, and a double click that plays the found song.
 TEST(SongListWindowOnRealPlayer, AScannedSongFoundAndDoubleClickedPlaysAtOnce) {
@@ -243,5 +262,46 @@ TEST(SongListWindowOnRealPlayer, AScannedSongFoundAndDoubleClickedPlaysAtOnce) {
         << "the scan kept a and b with their values and added the new song";
     EXPECT_TRUE(wait_for([&] { return rig.gst_player.FileName() == "C:\\Music\\new\\chosen.wav" && rig.gst_player.Position() > 200; },
                          8000));
+    platform::set_work_area_provider(nullptr);
+}
+
+// CD listening on a simulated CD drive: the disc's songs play through the real engine, and the end of
+// CD listening brings back the normal list and the song it interrupted.
+TEST(SongListWindowOnRealPlayer, CdListeningPlaysTheDiscAndItsEndTheInterruptedSong) {
+    testing_support::RecordingDialogs dialogs;
+    platform::set_work_area_provider([] { return platform::WorkArea{0, 0, 1000, 700}; });
+    testing_support::RealEngine rig({"a.wav", "b.wav"}, 20.0);
+    const std::filesystem::path disc = rig.folder.make_native_folder("disc");
+    testing_support::make_audio_file(disc / "Track01.wav", 20.0);
+    rig.folder.set_drives("C=" + (rig.folder.native() / "drive_c").string() + ";Z=/;E=" + disc.string() + ":cdrom:AUDIO");
+    engine::Engine& engine = *rig.engine;
+    korvint::TRaspisanie schedule;
+    windows::TForm1 mini{engine};
+    windows::ProgramWindows program(engine, schedule, mini, [] {});
+    program.playback_started();
+    ASSERT_TRUE(wait_for([&] { return rig.gst_player.FileName() == "C:\\Music\\a.wav"; }, 5000));
+    const std::string normal_queue = engine.lists.queue.path;
+    windows::TForm5& window = program.song_lists;
+    const auto press_cd_button = [&](const QString& caption) {
+        QTimer::singleShot(0, &window, [&window, caption] {
+            EXPECT_EQ(child<QComboBox>(window, "ComboBox1")->currentText(), "E:\\ [AUDIO]");
+            EXPECT_EQ(child<QPushButton>(window, "Button8")->text(), caption);
+            child<QPushButton>(window, "Button8")->click();
+        });
+        child<QPushButton>(program.main_window, "Button5")->click();
+    };
+
+    press_cd_button(utf8("Прослушать CD-диск"));
+    EXPECT_TRUE(engine.state.cd_mode);
+    EXPECT_EQ(korvint::read_file_line(normal_queue, 0), "?:\\Music\\a.wav");
+    EXPECT_EQ(korvint::read_file_line(normal_queue, 1), "?:\\Music\\a.wav") << "the interrupted song twice at the head";
+    EXPECT_TRUE(wait_for([&] { return rig.gst_player.FileName() == "E:\\Track01.wav"; }, 5000));
+
+    press_cd_button(utf8("Стоп CD-диск"));
+    EXPECT_FALSE(engine.state.cd_mode);
+    EXPECT_FALSE(korvint::file_present(rig.folder.file("Список песен (CD-диск).txt")));
+    EXPECT_TRUE(wait_for([&] { return rig.gst_player.FileName() == "C:\\Music\\a.wav" && rig.gst_player.Position() > 100; }, 5000))
+        << "the song that CD listening interrupted plays again";
+    EXPECT_TRUE(dialogs.messages.empty());
     platform::set_work_area_provider(nullptr);
 }
