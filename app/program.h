@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/engine.h"
+#include "korvint/foto_autor.h"
 #include "korvint/raspisanie.h"
 #include "korvint/scratch_file.h"
 #include "platform/gst_measuring_player.h"
@@ -36,6 +37,7 @@ private:
     struct LibraryStart {
         LibraryStart();
     } library_;
+    korvint::TFotoAutor author_panel_;  // watches for the author panel's keys from the library's start on
     std::unique_ptr<korvint::TKonfiguratsiya> scratch_;
     platform::GstMediaPlayer player_;
     platform::GstMeasuringPlayer measuring_;

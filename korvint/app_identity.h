@@ -13,4 +13,10 @@ const std::string& author_name_nominative();
 // The addressee in the error report ("Сообщите автору этой программы ...").
 const std::string& author_name_dative();
 
+// The maker's contact lines in the about box: two e-mail addresses on two lines, and the web site.
+const std::string& contact_email_text();
+const std::string& web_site_text();
+// What the hidden author panel says beside the photos.
+const std::string& author_panel_text();
+
 }  // namespace korvint

@@ -19,6 +19,7 @@ public:
         return std::nullopt;
     }
     std::optional<std::string> open_file(const std::string&, const std::string&) override { return std::nullopt; }
+    std::optional<std::string> save_file(const std::string&) override { return std::nullopt; }
     std::optional<std::string> tree_choice(const TreeRequest&) override { return std::nullopt; }
     void error_list(const std::string& caption, const TextList& lines) override {
         std::fprintf(stderr, "[%s]\n", platform::to_utf8(caption).c_str());

@@ -60,6 +60,9 @@ public:
     // path; empty: wherever the system puts it); the chosen file as a drive path, nothing when the user
     // cancelled.
     virtual std::optional<std::string> open_file(const std::string& filter, const std::string& folder) = 0;
+    // A file-save dialog without filter or default extension, opening in the folder (as open_file); the
+    // chosen name as a drive path, nothing when the user cancelled.
+    virtual std::optional<std::string> save_file(const std::string& folder) = 0;
     // Shows the tree chooser modally; after "OK" the selected entry as a drive path (empty when nothing is
     // selected or no drive path can name it), nothing when the user cancelled or closed it.
     virtual std::optional<std::string> tree_choice(const TreeRequest& request) = 0;

@@ -252,13 +252,28 @@ std::unique_ptr<QFileDialog> WidgetDialogs::build_file_dialog(const std::string&
     return dialog;
 }
 
-std::optional<std::string> WidgetDialogs::open_file(const std::string& filter, const std::string& folder) {
-    const auto dialog = build_file_dialog(filter);
+namespace {
+
+// Runs a file dialog from the folder (a drive path); the chosen file as a drive path.
+std::optional<std::string> chosen_file(QFileDialog& dialog, const std::string& folder) {
     if (const auto native = platform::drive_table().native_path(folder)) {
-        dialog->setDirectory(QString::fromStdString(native->string()));
+        dialog.setDirectory(QString::fromStdString(native->string()));
     }
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
-    return platform::drive_table().drive_path(dialog->selectedFiles().first().toStdString());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return platform::drive_table().drive_path(dialog.selectedFiles().first().toStdString());
+}
+
+}  // namespace
+
+std::optional<std::string> WidgetDialogs::open_file(const std::string& filter, const std::string& folder) {
+    return chosen_file(*build_file_dialog(filter), folder);
+}
+
+std::optional<std::string> WidgetDialogs::save_file(const std::string& folder) {
+    QFileDialog dialog;
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    return chosen_file(dialog, folder);
 }
 
 std::unique_ptr<QDialog> WidgetDialogs::build_tree_chooser(const TreeRequest& request) {

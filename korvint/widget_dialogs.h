@@ -14,6 +14,7 @@ public:
     int message(const MessageRequest& request) override;
     std::optional<TextList> input(const InputRequest& request) override;
     std::optional<std::string> open_file(const std::string& filter, const std::string& folder) override;
+    std::optional<std::string> save_file(const std::string& folder) override;
     std::optional<std::string> tree_choice(const TreeRequest& request) override;
     void error_list(const std::string& caption, const TextList& lines) override;
 

@@ -10,7 +10,12 @@
 namespace platform {
 namespace {
 
-constexpr std::array<int, 5> qt_keys{Qt::Key_Control, Qt::Key_Shift, Qt::Key_V, Qt::Key_F, Qt::Key_U};
+// In the order of Key. A digit of the numeric keypad reaches the program as the same key as the digit of
+// the main keyboard, with the keypad modifier.
+constexpr std::array<int, key_count> qt_keys{Qt::Key_Control, Qt::Key_Shift, Qt::Key_V, Qt::Key_F, Qt::Key_U,
+                                             Qt::Key_Escape,  Qt::Key_F12,   Qt::Key_0, Qt::Key_1, Qt::Key_2,
+                                             Qt::Key_3,       Qt::Key_4,     Qt::Key_5, Qt::Key_6, Qt::Key_7,
+                                             Qt::Key_8,       Qt::Key_9};
 
 // Watches every key press and release that reaches the application, so that a key's state can be asked
 // at any moment, as the original system's key-state call answers it.
@@ -35,7 +40,7 @@ protected:
     }
 
 private:
-    std::array<bool, 5> held_{};
+    std::array<bool, key_count> held_{};
 };
 
 const bool*& test_keys() {

@@ -30,6 +30,7 @@ public:
     }
     std::optional<korvint::TextList> input(const korvint::InputRequest&) override { return std::nullopt; }
     std::optional<std::string> open_file(const std::string&, const std::string&) override { return std::nullopt; }
+    std::optional<std::string> save_file(const std::string&) override { return std::nullopt; }
     std::optional<std::string> tree_choice(const korvint::TreeRequest&) override { return std::nullopt; }
     void error_list(const std::string&, const korvint::TextList&) override {}
 };

@@ -246,7 +246,7 @@ TEST_F(PlaybackTick, MiniWindowValuesFollowThePosition) {
 TEST_F(PlaybackTick, HiddenKeySequencePausesThePlayingSong) {
     playback_tick(engine);
     housekeeping_tick(engine);
-    bool held[5] = {true, true, false, false, true};  // Ctrl, Shift, V, F, U: U first does nothing
+    bool held[platform::key_count] = {true, true, false, false, true};  // Ctrl, Shift, V, F, U: U first does nothing
     platform::set_held_keys_for_tests(held);
     playback_tick(engine);
     EXPECT_EQ(korvint::read_player_state(engine.scratch_path()), "Play");

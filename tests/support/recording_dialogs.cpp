@@ -37,6 +37,12 @@ std::optional<std::string> RecordingDialogs::open_file(const std::string& filter
     return next_answer(chosen_files, std::optional<std::string>());
 }
 
+std::optional<std::string> RecordingDialogs::save_file(const std::string& folder) {
+    save_folders.push_back(folder);
+    if (while_showing) while_showing();
+    return next_answer(chosen_save_names, std::optional<std::string>());
+}
+
 std::optional<std::string> RecordingDialogs::tree_choice(const korvint::TreeRequest& request) {
     trees.push_back(request);
     if (while_showing) while_showing();

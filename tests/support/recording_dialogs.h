@@ -16,6 +16,7 @@ public:
     int message(const korvint::MessageRequest& request) override;
     std::optional<korvint::TextList> input(const korvint::InputRequest& request) override;
     std::optional<std::string> open_file(const std::string& filter, const std::string& folder) override;
+    std::optional<std::string> save_file(const std::string& folder) override;
     std::optional<std::string> tree_choice(const korvint::TreeRequest& request) override;
     void error_list(const std::string& caption, const korvint::TextList& lines) override;
 
@@ -27,6 +28,8 @@ public:
     std::deque<std::optional<std::string>> chosen_files;  // cancelled when the script is empty
     std::vector<std::string> file_filters;
     std::vector<std::string> file_folders;
+    std::deque<std::optional<std::string>> chosen_save_names;  // cancelled when the script is empty
+    std::vector<std::string> save_folders;
     std::vector<korvint::TreeRequest> trees;
     std::deque<std::optional<std::string>> tree_choices;  // cancelled when the script is empty
     std::function<void()> while_showing;    // runs inside each dialog, as a timer would under a modal box
