@@ -1,6 +1,8 @@
 #include "korvint/foto_autor.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -73,10 +75,33 @@ std::unique_ptr<QDialog> build_author_panel() {
     return panel;
 }
 
-TFotoAutor::TFotoAutor(ShowPanel show_panel) : show_panel_(std::move(show_panel)) {
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Timer1Timer(); });
-    timer_.start(10);
-}
+namespace {
+
+// Has the keys looked at whenever one is pressed or released in any window of the program, once the key
+// state has taken the change in. Nothing has to wake the program while nobody types: it runs all day.
+class KeyEvents : public QObject {
+public:
+    explicit KeyEvents(std::function<void()> look) : look_(std::move(look)) {
+        platform::watch_keys();
+        if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) QTimer::singleShot(0, this, look_);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> look_;
+};
+
+}  // namespace
+
+TFotoAutor::TFotoAutor(ShowPanel show_panel)
+    : show_panel_(std::move(show_panel)), key_events_(std::make_unique<KeyEvents>([this] { Timer1Timer(); })) {}
+
+TFotoAutor::~TFotoAutor() = default;
 
 const std::array<Key, 15>& TFotoAutor::sequence() {
     using platform::digit_key;
@@ -107,9 +132,8 @@ void TFotoAutor::Timer1Timer() {
     }
     if (marks_.back() && !panel_open()) {
         marks_ = {};
-        // Opened after this look is over: a timer does not fire again while its own handler runs, and the
-        // panel's modal loop needs the watcher for Shift+Esc.
-        QTimer::singleShot(0, &timer_, [this] { open_panel(); });
+        // Opened after this look is over: the panel's modal loop needs the watcher for Shift+Esc.
+        QTimer::singleShot(0, key_events_.get(), [this] { open_panel(); });
     }
     if (panel_open() && key_down(Key::shift) && key_down(Key::escape)) panel_->reject();
 }

@@ -19,12 +19,13 @@ public:
     // Shows the built panel; the program shows it modally, tests without a loop of their own.
     using ShowPanel = std::function<void(QDialog&)>;
 
-    // Starts watching the keys, every 10 ms.
+    // Starts watching the keys: they are looked at after every key press and release.
     explicit TFotoAutor(ShowPanel show_panel = [](QDialog& panel) { panel.exec(); });
+    ~TFotoAutor();
     TFotoAutor(const TFotoAutor&) = delete;
     TFotoAutor& operator=(const TFotoAutor&) = delete;
 
-    // One look at the keys.
+    // One look at the keys held down now.
     void Timer1Timer();
 
     // How many keys of the sequence have been typed in turn so far.
@@ -40,7 +41,7 @@ private:
     void open_panel();
 
     ShowPanel show_panel_;
-    QTimer timer_;
+    std::unique_ptr<QObject> key_events_;
     std::array<bool, 15> marks_{};
     platform::DateTime last_progress_ = 0;
     std::unique_ptr<QDialog> panel_;

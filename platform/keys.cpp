@@ -48,14 +48,21 @@ const bool*& test_keys() {
     return held;
 }
 
+const KeyWatcher* watcher() {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return nullptr;
+    static KeyWatcher watcher;
+    return &watcher;
+}
+
 }  // namespace
 
 bool key_down(Key key) {
     if (test_keys()) return test_keys()[static_cast<size_t>(key)];
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
-    static KeyWatcher watcher;
-    return watcher.down(key);
+    const KeyWatcher* keys = watcher();
+    return keys && keys->down(key);
 }
+
+void watch_keys() { watcher(); }
 
 void set_held_keys_for_tests(const bool* held) { test_keys() = held; }
 

@@ -13,6 +13,10 @@ constexpr Key digit_key(int digit) { return static_cast<Key>(static_cast<int>(Ke
 // True while the key is pressed in any window of the program.
 bool key_down(Key key);
 
+// Starts watching the keys, which the first key_down does too: a watcher that looks only after key
+// events must see the first of them.
+void watch_keys();
+
 // Tests hold keys down by hand: after this call key_down answers from `held` (key_count values, indexed by
 // Key) until it is called with nullptr.
 void set_held_keys_for_tests(const bool* held);

@@ -12,7 +12,7 @@ start_program
 wait_until 20 window_shown "Мелодроник: Задержка" || fail "the start delay window did not appear"
 timeout 5 xdotool windowfocus --sync "$(window "Мелодроник: Задержка")" 2> /dev/null
 
-# hold KEY... : each key held long enough for the watcher's look at the keys, every 10 ms, to see it.
+# hold KEY... : each key pressed and released, as a person types it.
 hold() {
     local key
     for key in "$@"; do
