@@ -296,9 +296,9 @@ void GstMediaPlayer::SetPosition(std::int64_t position) {
 
 std::int64_t GstMediaPlayer::Length() {
     poll_bus();
-    if (!open_) return 0;
-    if (!ended_) playing_position();
-    return length_;
+    // Not asked of GStreamer: a length that was only an estimate grows with every position asked past it,
+    // and the ticks ask for the position just before the length, twenty times a second.
+    return open_ ? length_ : 0;
 }
 
 MediaMode GstMediaPlayer::Mode() {
