@@ -112,11 +112,13 @@ struct TrayIcon {
     bool exists = false;
     int picture = 0;  // 0 the program's icon, 1 to 6 the pictures Image1 to Image6, 10 the blink picture
     std::string tip;
+    bool operator==(const TrayIcon&) const = default;
 };
 
 struct Tray {
     bool blink = false;
     std::array<TrayIcon, 7> icons;
+    bool operator==(const Tray&) const = default;
 };
 
 // What the mini window paints and where it stands.

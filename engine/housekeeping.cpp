@@ -207,13 +207,22 @@ void sync_with_scratch_file(Engine& engine) {
     // Read again just before the change, so that a line another copy has just written is not undone; one
     // read and at most one write of the file for all lines, and this reading serves the rest of the tick.
     if (!reread_scratch(engine)) return;
-    korvint::TextList lines = engine.shared.scratch;
-    korvint::set_line(lines, korvint::scratch_length_line, std::to_string(player.Length()));
-    const bool seek_requested = korvint::contains(korvint::get_line(lines, korvint::scratch_position_line), "Position=");
-    if (seek_requested) player.SetPosition(korvint::safe_int(korvint::get_line(lines, korvint::scratch_position_line).substr(9)));
-    korvint::set_line(lines, korvint::scratch_position_line, std::to_string(player.Position()));
-    korvint::set_line(lines, korvint::scratch_cd_line, engine.state.cd_mode ? "1" : "0");
-    if (lines != engine.shared.scratch) save_scratch(engine, lines);
+    const korvint::TextList& read = engine.shared.scratch;
+    const std::string length = std::to_string(player.Length());
+    const std::string position_line = korvint::get_line(read, korvint::scratch_position_line);
+    const bool seek_requested = korvint::contains(position_line, "Position=");
+    if (seek_requested) player.SetPosition(korvint::safe_int(position_line.substr(9)));
+    const std::string position = std::to_string(player.Position());
+    const std::string cd = engine.state.cd_mode ? "1" : "0";
+    // The lines are copied only to be changed: a paused song leaves them as they are, tick after tick.
+    if (korvint::get_line(read, korvint::scratch_length_line) != length || position_line != position ||
+        korvint::get_line(read, korvint::scratch_cd_line) != cd) {
+        korvint::TextList lines = read;
+        korvint::set_line(lines, korvint::scratch_length_line, length);
+        korvint::set_line(lines, korvint::scratch_position_line, position);
+        korvint::set_line(lines, korvint::scratch_cd_line, cd);
+        save_scratch(engine, lines);
+    }
     // A plain "Play" becomes the command again, so that the song goes on playing after the seek.
     if (seek_requested && player_state(engine) == "Play") write_state(engine, ">Play");
 }

@@ -1,7 +1,6 @@
 #include "engine/playback_tick.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "engine/settings_file.h"
 #include "engine/housekeeping.h"
@@ -71,6 +70,12 @@ void failure_stop(Engine& engine) {
         "К сожалению, программа \"%s\" не смогла открыть %d песни подряд. Поэтому она была вынуждена приостановить "
         "работу. Для возобновления работы настройте программу и вновь ее запустите.");
     korvint::info_box("", korvint::fill_template(pattern, {korvint::application_title(), std::to_string(failures)}));
+}
+
+// Writes the value's last `count` digits at `at`: the times are made twice in every playback tick, and a
+// formatted print costs more than the rest of the tick.
+void put_digits(std::string& text, size_t at, std::int64_t value, int count) {
+    for (int i = count - 1; i >= 0; --i, value /= 10) text[at + static_cast<size_t>(i)] = static_cast<char>('0' + value % 10);
 }
 
 void new_timetable_colour(Engine& engine) { engine.timetable.colour = korvint::random_below(timetable_colour_count); }
@@ -174,8 +179,14 @@ void second_copy_tick(Engine& engine) {
     engine.state.current_index = engine.lists.find_current(queue[0]);
 }
 
+// The file names of the current and the next song, made once in a tick for the messages and the label.
+struct SongNames {
+    std::string current;
+    std::string next;
+};
+
 // The hint flags by the position p and the length L of the song.
-void show_song_messages(Engine& engine, const ScratchValues& songs, const std::string& length_text) {
+void show_song_messages(Engine& engine, const ScratchValues& songs, const SongNames& names, const std::string& length_text) {
     static const std::string paused_text = cp1251("Пауза мелодии: ");
     static const std::string loaded_text = cp1251("Загружена мелодия: ");
     static const std::string playing_text = cp1251("Воспроизведение мелодии: ");
@@ -183,8 +194,8 @@ void show_song_messages(Engine& engine, const ScratchValues& songs, const std::s
     static const std::string next_text = cp1251("Следующая мелодия: ");
     static const std::string ending_text = cp1251("Песня заканчивается. Подготавливается загрузка следующей мелодии:\r");
     const bool on = engine.options.mini_window_on();
-    const std::string current = korvint::file_name_of(songs.current);
-    const std::string next = korvint::file_name_of(songs.next);
+    const std::string& current = names.current;
+    const std::string& next = names.next;
     const std::int64_t p = songs.position;
     const std::int64_t left = songs.length - p;
     const std::string state = player_state(engine);
@@ -208,8 +219,8 @@ void show_song_messages(Engine& engine, const ScratchValues& songs, const std::s
 }
 
 // The song label of the mini window: slider, song name, times and the seconds left.
-void paint_song_label(Engine& engine, const ScratchValues& songs, const std::string& position_text,
-                      const std::string& length_text) {
+void paint_song_label(Engine& engine, const ScratchValues& songs, const SongNames& names,
+                      const std::string& position_text, const std::string& length_text) {
     static const std::string division_step = cp1251("<4> Деление на ноль");
     korvint::error_text = division_step;
     MiniWindow& mini = engine.mini;
@@ -218,8 +229,9 @@ void paint_song_label(Engine& engine, const ScratchValues& songs, const std::str
     const std::int64_t length = songs.length;
     mini.list_empty = false;
     mini.progress = length == 0 ? 0 : static_cast<int>(std::lround(static_cast<double>(width) * p / length));
-    mini.song_name = korvint::file_name_of(songs.current);
-    mini.times_line = position_text + "/" + length_text;
+    // Assigned in place: these run twenty times a second.
+    mini.song_name = names.current;
+    mini.times_line.assign(position_text).append("/").append(length_text);
     mini.seconds_left.clear();
     if (engine.state.calibration_count > 0) {
         mini.times_line += korvint::fill_template(" - %d/%d", {std::to_string(engine.state.calibration_index + 1),
@@ -239,7 +251,7 @@ void paint_song_label(Engine& engine, const ScratchValues& songs, const std::str
 void show_progress(Engine& engine) {
     const ScratchValues songs = read_scratch_values(engine);
     static const std::string slider_hint = cp1251("Нажмите здесь двойным щелчком мыши для изменения ползунка\r");
-    engine.mini.song_hint = slider_hint + songs.current;
+    engine.mini.song_hint.assign(slider_hint).append(songs.current);  // in place: no new text at every tick
     const std::string length_text = song_time_text(songs.length, songs.length);
     const std::string position_text = song_time_text(songs.position, songs.length);
     static const std::string numbers = cp1251(
@@ -251,23 +263,22 @@ void show_progress(Engine& engine) {
         engine.hint1.text = songs.current;
         engine.hint1.tail = true;
     }
-    show_song_messages(engine, songs, length_text);
-    paint_song_label(engine, songs, position_text, length_text);
+    const SongNames names{korvint::file_name_of(songs.current), korvint::file_name_of(songs.next)};
+    show_song_messages(engine, songs, names, length_text);
+    paint_song_label(engine, songs, names, position_text, length_text);
 }
 
 }  // namespace
 
 std::string song_time_text(std::int64_t ms, std::int64_t length) {
     const std::int64_t day_ms = ((ms % 86400000) + 86400000) % 86400000;
-    char text[32];
-    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", static_cast<long long>(day_ms / 3600000),
-                  static_cast<long long>(day_ms / 60000 % 60), static_cast<long long>(day_ms / 1000 % 60));
-    std::string result = text;
-    if (length <= longest_song_with_milliseconds) {
-        std::snprintf(text, sizeof text, ",%03lld", static_cast<long long>(day_ms % 1000));
-        result += text;
-    }
-    return result;
+    std::string text = "00:00:00,000";
+    put_digits(text, 0, day_ms / 3600000, 2);
+    put_digits(text, 3, day_ms / 60000 % 60, 2);
+    put_digits(text, 6, day_ms / 1000 % 60, 2);
+    put_digits(text, 9, day_ms % 1000, 3);
+    if (length > longest_song_with_milliseconds) text.resize(8);
+    return text;
 }
 
 void playback_tick(Engine& engine) {
@@ -284,7 +295,7 @@ void playback_tick(Engine& engine) {
         static const std::string author = cp1251("Разработка: команда Мелодроника");
         static const std::string version = cp1251("Версия: ");
         engine.texts.label3 = author;
-        engine.texts.label4 = version + engine.version;
+        engine.texts.label4.assign(version).append(engine.version);
         engine.texts.label5_visible = engine.state.cd_mode;
         if (korvint::primary_copy) {
             if (!primary_tick(engine)) return;

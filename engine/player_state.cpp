@@ -23,7 +23,7 @@ bool reread_scratch(Engine& engine) {
 }
 
 void save_scratch(Engine& engine, const korvint::TextList& lines) {
-    korvint::save_scratch_lines(lines, engine.scratch_path());
+    if (engine.scratch) engine.scratch->Save(lines);
     engine.shared.scratch = lines;
 }
 

@@ -132,39 +132,42 @@ bool files_can_be_made_in(const std::filesystem::path& folder) {
     return true;
 }
 
-bool replace_shared_file(const std::filesystem::path& target, std::string_view bytes, int attempts) {
+std::optional<FileIdentity> replace_shared_file(const std::filesystem::path& target, std::string_view bytes, int attempts) {
     // Plain system calls: this runs twenty times a second, and Qt's temporary file costs more than the
     // writing. The mode is that of any new file (the umask applies), so another user's copy reads it too.
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
-    if (!replaceable(target)) return false;
+    if (!replaceable(target)) return std::nullopt;
     std::string temporary;
     int file = -1;
     const bool opened = open_with_retries(attempts, [&] {
         temporary = target.string() + "." + std::to_string(QRandomGenerator::global()->generate());
         return (file = ::open(temporary.c_str(), flags, 0666)) >= 0;
     });
-    if (!opened) return false;
+    if (!opened) return std::nullopt;
     bool written = true;
     for (size_t done = 0; written && done < bytes.size();) {
         const ssize_t count = ::write(file, bytes.data() + done, bytes.size() - done);
         written = count > 0;
         if (written) done += static_cast<size_t>(count);
     }
+    // Its modification time is that of the last write: the exchange below changes only the status time. An
+    // identity that cannot be told (never, for an open file) is all zeros, which no file has.
+    const FileIdentity identity = identity_of_handle(file).value_or(FileIdentity{});
     if (::close(file) != 0 || !written) {
         ::unlink(temporary.c_str());
-        return false;
+        return std::nullopt;
     }
     // Exchanging the two files keeps the replacement atomic; the temporary name then holds the old
     // content, which is deleted. A rename over the old file would make ext4 send the new one to the disk
     // at once (its safeguard for replaced files), many times a second here. A new file, or a file system
     // that cannot exchange, gets the rename.
-    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+    const bool exchanged = ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0;
+    if (exchanged) ::unlink(temporary.c_str());
+    if (!exchanged && ::rename(temporary.c_str(), target.c_str()) != 0) {
         ::unlink(temporary.c_str());
-        return true;
+        return std::nullopt;
     }
-    if (::rename(temporary.c_str(), target.c_str()) == 0) return true;
-    ::unlink(temporary.c_str());
-    return false;
+    return identity;
 }
 
 }  // namespace korvint

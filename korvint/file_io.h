@@ -50,8 +50,9 @@ private:
 
 // Replaces a file that running copies rewrite many times a second and nobody needs after a crash (the
 // scratch file): through a temporary file and a rename, so that a reader never sees half a file, but
-// without waiting for the disk to hold it, which would cost more than the playback itself.
-bool replace_shared_file(const std::filesystem::path& target, std::string_view bytes, int attempts);
+// without waiting for the disk to hold it, which would cost more than the playback itself. The new file's
+// identity; nothing when the file could not be replaced.
+std::optional<FileIdentity> replace_shared_file(const std::filesystem::path& target, std::string_view bytes, int attempts);
 
 // Whether a new file can be made in the folder now: one is made and deleted again.
 bool files_can_be_made_in(const std::filesystem::path& folder);

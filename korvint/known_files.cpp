@@ -57,6 +57,12 @@ bool file_holds(const std::filesystem::path& file, const TextList& lines, bool e
     return file_unchanged(file) && known->second.lines == lines;
 }
 
+bool remembered_lines(const std::filesystem::path& file, TextList& lines) {
+    if (!file_unchanged(file)) return false;
+    lines = known_files().find(file.string())->second.lines;
+    return true;
+}
+
 std::uint64_t remembered_version(const std::filesystem::path& file) {
     const auto known = known_files().find(file.string());
     return known == known_files().end() ? 0 : known->second.version;

@@ -34,6 +34,10 @@ void remember_file(const std::filesystem::path& file, const FileIdentity& identi
 // and writing them would change nothing.
 bool file_holds(const std::filesystem::path& file, const TextList& lines, bool exactly);
 
+// Copies the lines remembered with the file into `lines` when it still has the identity remembered with
+// them; false (and `lines` untouched) when it has another, or none.
+bool remembered_lines(const std::filesystem::path& file, TextList& lines);
+
 // A number given anew to each remembering (any read or save of any file), 0 for a file not remembered: a
 // list in memory that was in step with a file's version is still in step while that version stands and
 // the file's identity is unchanged, without comparing its lines.

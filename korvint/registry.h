@@ -12,4 +12,7 @@ void registry_write(const std::string& key_name, const std::string& value_name, 
 std::string program_registry_read(const std::string& value_name);
 void program_registry_write(const std::string& value_name, const std::string& text);
 
+// Moves the store into another folder (tests); the program keeps it in the user's configuration folder.
+void place_registry_store(const std::string& folder);
+
 }  // namespace korvint

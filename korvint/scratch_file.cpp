@@ -6,6 +6,7 @@
 
 #include "korvint/conversions.h"
 #include "korvint/file_io.h"
+#include "korvint/known_files.h"
 #include "korvint/paths.h"
 #include "korvint/registry.h"
 #include "korvint/single_instance.h"
@@ -26,10 +27,6 @@ const std::string& player_state_key() {
 }  // namespace
 
 std::string scratch_file_path() { return exe_folder() + platform::cp1251("\\Конфигурация.tmp"); }
-
-void save_scratch_lines(const TextList& lines, const std::string& scratch_path) {
-    save_list(lines, scratch_path, Saving::shared);
-}
 
 void write_scratch_line(const std::string& scratch_path, int index, const std::string& text) {
     write_file_line(scratch_path, index, text, Saving::shared);
@@ -64,22 +61,31 @@ TKonfiguratsiya::~TKonfiguratsiya() {
 }
 
 std::string TKonfiguratsiya::ReadLine(int index) {
-    load_list(lines_, path_);
+    if (!Read(lines_)) log_unreadable(path_);
     return get_line(lines_, index);
 }
 
 void TKonfiguratsiya::WriteLine(int index, const std::string& text) {
-    if (!load_list_for_change(lines_, path_)) return;
+    if (!Read(lines_)) {
+        log_unreadable(path_);
+        return;
+    }
     set_line(lines_, index, text);
-    save_scratch_lines(lines_, path_);
+    Save(lines_);
 }
 
 bool TKonfiguratsiya::Read(TextList& lines) const {
+    if (native_ && remembered_lines(*native_, lines)) return true;
     lines.clear();
+    // The identity is taken before the reading: a change in between makes the next reading read again.
+    const auto identity = native_ ? identity_of(*native_) : std::nullopt;
     const auto content = native_ ? read_whole_file(*native_, file_open_attempts) : std::nullopt;
     if (content) lines = split_lines(*content);
+    if (content && identity) remember_file(*native_, *identity, lines, *content == join_lines(lines));
     return content || !native_ || !std::filesystem::exists(*native_);
 }
+
+bool TKonfiguratsiya::Save(const TextList& lines) const { return save_list_at(lines, native_, path_, Saving::shared); }
 
 bool TKonfiguratsiya::lost() {
     struct stat status {};

@@ -23,9 +23,8 @@ constexpr int scratch_cd_line = 4;
 // The program folder's "Конфигурация.tmp".
 std::string scratch_file_path();
 
-// The writers of the scratch file. It is rewritten many times a second and worthless after a crash, so it
-// is replaced for the other copies without waiting for the disk (Saving::shared).
-void save_scratch_lines(const TextList& lines, const std::string& scratch_path);
+// Replaces one line of the scratch file. It is rewritten many times a second and worthless after a crash, so
+// it is replaced for the other copies without waiting for the disk (Saving::shared).
 void write_scratch_line(const std::string& scratch_path, int index, const std::string& text);
 
 // The player state ("Play", "Pause", "Stop", "StartRecording") or a request (">" and a command name) goes
@@ -55,8 +54,11 @@ public:
     void WriteLine(int index, const std::string& text);
 
     // Reads the whole file from its place resolved once (the ticks read it many times a second); true when
-    // it was read or is absent (no lines), false when it is there but cannot be read.
+    // it was read or is absent (no lines), false when it is there but cannot be read. A file that still has
+    // the identity it had when this program last read or wrote it is not read again: its lines are known.
     bool Read(TextList& lines) const;
+    // Replaces the whole file at that place, as write_scratch_line does; false when it could not be written.
+    bool Save(const TextList& lines) const;
 
     // True when the file that this copy has seen is no longer there: the primary copy has ended, or
     // somebody deleted it. A copy that never had one, in a program folder where it cannot be made, has

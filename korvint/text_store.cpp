@@ -9,17 +9,20 @@
 namespace korvint {
 namespace {
 
-bool write_list(const TextList& list, const std::string& path, Saving saving) {
-    const auto file = native_path_of(path);
-    if (!file) return false;
-    if (saving == Saving::shared) return replace_shared_file(*file, join_lines(list), file_open_attempts);
+bool write_list(const TextList& list, const std::filesystem::path& file, Saving saving) {
+    if (saving == Saving::shared) {
+        // Remembered, so that the copy that wrote it need not read it back while nobody else replaced it.
+        const auto identity = replace_shared_file(file, join_lines(list), file_open_attempts);
+        if (identity) remember_file(file, *identity, list, true);
+        return identity.has_value();
+    }
     // A file that still holds exactly these lines is left alone: the settings file is saved at every tick.
-    if (file_holds(*file, list, true)) return true;
-    FileReplacement replacement(*file);
+    if (file_holds(file, list, true)) return true;
+    FileReplacement replacement(file);
     if (!replacement.open(file_open_attempts) || !replacement.write(join_lines(list))) return false;
     const auto identity = replacement.identity();
     if (!replacement.commit()) return false;
-    if (identity) remember_file(*file, *identity, list, true);
+    if (identity) remember_file(file, *identity, list, true);
     return true;
 }
 
@@ -29,11 +32,13 @@ std::optional<std::pair<std::filesystem::path, std::string>> read_list_file(cons
     const auto file = present_file(path);
     auto content = file ? read_whole_file(*file, file_open_attempts) : std::nullopt;
     if (content) return std::make_pair(*file, std::move(*content));
-    if (entry_present(path)) log_file_failure(platform::cp1251("Невозможно прочитать файл: "), path);
+    if (entry_present(path)) log_unreadable(path);
     return std::nullopt;
 }
 
 }  // namespace
+
+void log_unreadable(const std::string& path) { log_file_failure(platform::cp1251("Невозможно прочитать файл: "), path); }
 
 TextList split_lines(std::string_view text) {
     TextList lines;
@@ -104,7 +109,12 @@ bool reload_list(TextList& list, const std::string& path, std::uint64_t* in_step
 }
 
 bool save_list(const TextList& list, const std::string& path, Saving saving) {
-    if (write_list(list, path, saving)) return true;
+    return save_list_at(list, native_path_of(path), path, saving);
+}
+
+bool save_list_at(const TextList& list, const std::optional<std::filesystem::path>& file, const std::string& path,
+                  Saving saving) {
+    if (file && write_list(list, *file, saving)) return true;
     log_file_failure(platform::cp1251("Невозможно записать файл: "), path);
     return false;
 }

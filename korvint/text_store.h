@@ -3,6 +3,8 @@
 // written back whole. Lines end with CR LF on disk; CR LF, a lone CR and a lone LF all end a line when
 // reading. Entries are lines "name=value" found by their name text, "=" included.
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +21,9 @@ TextList split_lines(std::string_view text);
 std::string join_lines(const TextList& list);
 // The last line of the text as split_lines reads it (empty text has none: empty too).
 std::string last_line(std::string_view text);
+
+// Logs that a file is there but cannot be read (once an hour for each file).
+void log_unreadable(const std::string& path);
 
 // Clears the list and fills it from the file; false when the file is absent or could not be read.
 bool load_list(TextList& list, const std::string& path);
@@ -41,6 +46,10 @@ enum class Saving { durable, shared };
 
 // Replaces the file by the list; false when it could not be written, and then the old file stays.
 bool save_list(const TextList& list, const std::string& path, Saving saving = Saving::durable);
+// The same for a file whose native place was resolved once (nothing: it has none), as save_list would
+// resolve `path` now.
+bool save_list_at(const TextList& list, const std::optional<std::filesystem::path>& file, const std::string& path,
+                  Saving saving);
 // Loads the file, or its backup copy (path + "~") when the file is missing, empty, or its first line is
 // empty or begins with a blank.
 bool load_list_or_backup(TextList& list, const std::string& path);

@@ -92,9 +92,8 @@ GstMediaPlayer::GstMediaPlayer() : end_relay_(std::make_unique<EndRelay>()) {}
 GstMediaPlayer::~GstMediaPlayer() {
     if (!playbin_) return;
     gst_element_set_state(playbin_, GST_STATE_NULL);
-    GstBus* bus = gst_element_get_bus(playbin_);
-    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
-    gst_object_unref(bus);
+    gst_bus_set_sync_handler(bus_, nullptr, nullptr, nullptr);
+    gst_object_unref(bus_);
     gst_object_unref(playbin_);
 }
 
@@ -110,9 +109,8 @@ void GstMediaPlayer::Open() {
         if (!playbin_) throw MediaError("GStreamer has no playbin");
         g_object_set(playbin_, "flags", play_flags_audio_only, nullptr);
         if (GstElement* sink = audio_sink_from_environment()) g_object_set(playbin_, "audio-sink", sink, nullptr);
-        GstBus* bus = gst_element_get_bus(playbin_);
-        gst_bus_set_sync_handler(bus, relay_end, end_relay_.get(), nullptr);
-        gst_object_unref(bus);
+        bus_ = gst_element_get_bus(playbin_);
+        gst_bus_set_sync_handler(bus_, relay_end, end_relay_.get(), nullptr);
     }
     gchar* uri = gst_filename_to_uri(native->c_str(), nullptr);
     g_object_set(playbin_, "uri", uri, nullptr);
@@ -141,7 +139,6 @@ void GstMediaPlayer::Close() {
 }
 
 bool GstMediaPlayer::wait_for_preroll() {
-    GstBus* bus = gst_element_get_bus(playbin_);
     bool done = false;
     bool failed = false;
     const GstClockTime deadline = gst_util_get_timestamp() + preroll_timeout;
@@ -149,7 +146,7 @@ bool GstMediaPlayer::wait_for_preroll() {
         const GstClockTime now = gst_util_get_timestamp();
         if (now >= deadline) break;
         GstMessage* message = gst_bus_timed_pop_filtered(
-            bus, deadline - now,
+            bus_, deadline - now,
             static_cast<GstMessageType>(GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_ERROR | GST_MESSAGE_ELEMENT |
                                         GST_MESSAGE_EOS | GST_MESSAGE_DURATION_CHANGED));
         if (!message) break;
@@ -165,15 +162,14 @@ bool GstMediaPlayer::wait_for_preroll() {
         }
         gst_message_unref(message);
     }
-    gst_object_unref(bus);
     return done && !failed;
 }
 
 void GstMediaPlayer::poll_bus() {
-    if (!playbin_) return;
-    GstBus* bus = gst_element_get_bus(playbin_);
+    // Asked before every answer of the player, many times a second: most often nothing is waiting.
+    if (!playbin_ || !gst_bus_have_pending(bus_)) return;
     while (GstMessage* message = gst_bus_pop_filtered(
-               bus, static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR | GST_MESSAGE_DURATION_CHANGED))) {
+               bus_, static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR | GST_MESSAGE_DURATION_CHANGED))) {
         switch (GST_MESSAGE_TYPE(message)) {
         case GST_MESSAGE_DURATION_CHANGED: refresh_length(); break;
         default:
@@ -188,7 +184,6 @@ void GstMediaPlayer::poll_bus() {
         }
         gst_message_unref(message);
     }
-    gst_object_unref(bus);
 }
 
 void GstMediaPlayer::refresh_length() {
@@ -301,9 +296,9 @@ void GstMediaPlayer::SetPosition(std::int64_t position) {
 
 std::int64_t GstMediaPlayer::Length() {
     poll_bus();
-    if (!open_) return 0;
-    if (!ended_) playing_position();
-    return length_;
+    // Not asked of GStreamer: a length that was only an estimate grows with every position asked past it,
+    // and the ticks ask for the position just before the length, twenty times a second.
+    return open_ ? length_ : 0;
 }
 
 MediaMode GstMediaPlayer::Mode() {

@@ -10,6 +10,7 @@
 #include "platform/media_player.h"
 
 typedef struct _GstElement GstElement;
+typedef struct _GstBus GstBus;
 
 namespace platform {
 
@@ -56,6 +57,7 @@ private:
     std::int64_t playing_position();
 
     GstElement* playbin_ = nullptr;
+    GstBus* bus_ = nullptr;  // the playbin's, held with it
     std::unique_ptr<EndRelay> end_relay_;
     std::unique_ptr<GstMeasuringPlayer> estimator_;
     bool open_ = false;

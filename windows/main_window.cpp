@@ -211,6 +211,10 @@ void TForm2::tray_message(int id, int mouse_code) {
 // The seven icons as the housekeeping tick set them; made when they first exist, pictures changed only
 // when they differ. Without a notification area the program runs without them.
 void TForm2::follow_tray() {
+    // Only the housekeeping tick changes the icons (their blink at every run); after the other ticks, twenty
+    // times a second, there is nothing to follow, and asking for the notification area costs.
+    if (engine_.tray == followed_tray_) return;
+    followed_tray_ = engine_.tray;
     if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
     for (size_t icon = 0; icon < tray_.size(); ++icon) {
         const engine::TrayIcon& wanted = engine_.tray.icons[icon];

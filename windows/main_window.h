@@ -57,6 +57,7 @@ private:
     QMenu* PopupMenu1 = nullptr;
     std::array<std::unique_ptr<korvint::TIconTree>, 7> tray_;
     std::array<int, 7> tray_pictures_{};
+    engine::Tray followed_tray_;
     korvint::TextList shown_timetable_;
 };
 

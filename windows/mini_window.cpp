@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include <tuple>
+
 #include "korvint/app_identity.h"
 #include "korvint/desktop.h"
 #include "korvint/error_log.h"
@@ -86,12 +88,19 @@ void SongLabel::paintEvent(QPaintEvent*) {
     }
 }
 
+// The values the label draws, of the engine or of the last drawing: compared and copied in place, as the
+// display tick compares them twenty times a second.
+template <class Values>
+auto drawn_values(Values& values) {
+    return std::tie(values.list_empty, values.progress, values.seconds_left_x, values.song_hint, values.song_name,
+                    values.times_line, values.seconds_left);
+}
+
 void SongLabel::refresh() {
-    const engine::MiniWindow& mini = engine_.mini;
-    Drawn now{mini.list_empty,     mini.progress,   mini.seconds_left_x, mini.song_hint,
-              mini.song_name,      mini.times_line, mini.seconds_left};
-    if (now == drawn_) return;
-    drawn_ = std::move(now);
+    const auto now = drawn_values(engine_.mini);
+    auto drawn = drawn_values(drawn_);
+    if (now == drawn) return;
+    drawn = now;
     update();
 }
 
@@ -174,7 +183,9 @@ void TForm1::Timer1Timer() {
         const bool saving = korvint::on_battery() && engine_.options.check_boxes[3];
         engine_.timers.playback = !saving && !engine_.state.failure_stopped;
         engine_.timers.housekeeping = !saving;
-        Timer1.setInterval(saving ? battery_interval_ms : display_interval_ms);
+        // Set only when it changes: setting the interval starts the timer over.
+        const int interval = saving ? battery_interval_ms : display_interval_ms;
+        if (Timer1.interval() != interval) Timer1.setInterval(interval);
         if (saving) return;
         Label1->refresh();
         if (slider_ && !slider_->display_held()) slider_->update();
@@ -195,7 +206,10 @@ void TForm1::place_hint_flags() {
 }
 
 void TForm1::follow_engine() {
-    if (!engine_.mini.moving) move(engine_.mini.left, engine_.mini.top);
+    // This runs after every tick: the window is moved only when its place changed (a move costs even in
+    // place), and the hint flags are placed only while one of them shows.
+    const QPoint place(engine_.mini.left, engine_.mini.top);
+    if (!engine_.mini.moving && geometry().topLeft() != place) move(place);
     // Nothing of the mini window shows before the program has started, under the start delay window.
     const bool shown = engine_.mini.visible && engine_.started;
     setVisible(shown);
@@ -208,7 +222,7 @@ void TForm1::follow_engine() {
     hint2_->SetText(engine_.hint2.text);
     hint2_->SetColor(timetable_colour_value(engine_.hint2.colour));
     hint2_->SetVisible(engine_.hint2.visible && shown);
-    if (engine_.hint1.tail) place_hint_flags();
+    if (engine_.hint1.tail && (hint1_->Visible() || hint2_->Visible())) place_hint_flags();
 }
 
 }  // namespace windows

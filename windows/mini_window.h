@@ -41,7 +41,6 @@ private:
         int progress = 0;
         int seconds_left_x = 0;
         std::string song_hint, song_name, times_line, seconds_left;
-        bool operator==(const Drawn&) const = default;
     };
 
     const engine::Engine& engine_;

@@ -3,7 +3,6 @@
 // its mini window shows. Arguments: native program folder, milliseconds to run, milliseconds after which
 // to give the "Next" command (0: never).
 #include <QCoreApplication>
-#include <QSettings>
 #include <QTimer>
 
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include "engine/tick_driver.h"
 #include "korvint/library_startup.h"
 #include "korvint/paths.h"
+#include "korvint/registry.h"
 #include "korvint/scratch_file.h"
 #include "korvint/single_instance.h"
 #include "korvint/text_store.h"
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     const std::string folder = argv[1];
     const int run_ms = std::stoi(argv[2]);
     const int next_at_ms = std::stoi(argv[3]);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(folder + "/registry"));
+    korvint::place_registry_store(folder + "/registry");
     platform::set_executable_path(folder + "/engine_copy");
     korvint::start_library();
     korvint::TKonfiguratsiya scratch;

@@ -12,6 +12,8 @@
 using namespace korvint;
 using testing_support::cp1251;
 using testing_support::ProgramFolder;
+using testing_support::let_the_clock_move;
+using testing_support::overwrite_in_place;
 using testing_support::read_bytes;
 
 TEST(Registry, ValuesAreKeptPerKeyAndMissingOnesReadEmpty) {
@@ -39,6 +41,23 @@ TEST(Registry, SameValueIsNotWrittenAgain) {
     registry_write("Melodronik", "MediaPlayerFlags", "Pause");
     EXPECT_NE(std::filesystem::last_write_time(store), written);
     EXPECT_EQ(registry_read("Melodronik", "MediaPlayerFlags"), "Pause");
+}
+
+// The store's file is parsed again only when its identity changed; another copy's change of the same size
+// within the same second is still seen.
+TEST(Registry, ValueAnotherCopyChangedIsSeen) {
+    ProgramFolder folder;
+    const auto store = folder.native() / "registry" / "Melodronik" / "registry.ini";
+    registry_write("Melodronik", "MediaPlayerFlags", "Play");
+    EXPECT_EQ(registry_read("Melodronik", "MediaPlayerFlags"), "Play");
+    EXPECT_EQ(registry_read("Melodronik", "MediaPlayerFlags"), "Play");
+    let_the_clock_move();
+    std::string bytes = read_bytes(store);
+    bytes.replace(bytes.find("=Play"), 5, "=Stop");
+    overwrite_in_place(store, bytes);
+    EXPECT_EQ(registry_read("Melodronik", "MediaPlayerFlags"), "Stop");
+    std::filesystem::remove(store);
+    EXPECT_EQ(registry_read("Melodronik", "MediaPlayerFlags"), "") << "a deleted store holds nothing";
 }
 
 TEST(PlayerState, RequestInTheScratchFileWinsOverTheRegistry) {

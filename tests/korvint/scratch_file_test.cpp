@@ -12,7 +12,11 @@
 #include "tests/support/program_folder_fixture.h"
 
 using namespace korvint;
+using testing_support::let_the_clock_move;
+using testing_support::overwrite_in_place;
+using testing_support::overwrite_unseen;
 using testing_support::ProgramFolder;
+using testing_support::replace_keeping_time;
 
 namespace {
 
@@ -67,5 +71,30 @@ TEST(ScratchFile, LinesAreReadFromTheFileEachTime) {
     EXPECT_EQ(scratch.ReadLine(3), "Position=60000");
     scratch.WriteLine(3, "61000");
     EXPECT_EQ(read_file_line(scratch.path(), 3), "61000");
+    primary_copy = true;
+}
+
+// The ticks read the scratch file twenty times a second: one that still has the identity it had when this
+// program last read or wrote it is not read again, and any other copy's save or a hand edit is read, also
+// one of the same size within the same second.
+TEST(ScratchFile, ReadAgainOnlyWhenItsIdentityChanged) {
+    ProgramFolder folder;
+    primary_copy = false;
+    TKonfiguratsiya scratch;
+    const auto native = folder.native() / "Конфигурация.tmp";
+    TextList lines;
+    scratch.WriteLine(1, "Play");
+    overwrite_unseen(native, "\r\nStop\r\n");
+    ASSERT_TRUE(scratch.Read(lines));
+    EXPECT_EQ(lines, (TextList{"", "Play"})) << "the lines it wrote, not read again";
+
+    replace_keeping_time(native, "\r\nNext\r\n");
+    ASSERT_TRUE(scratch.Read(lines));
+    EXPECT_EQ(lines, (TextList{"", "Next"})) << "another copy's save of the same size and time";
+    let_the_clock_move();
+    overwrite_in_place(native, "\r\nPlay\r\n");
+    ASSERT_TRUE(scratch.Read(lines));
+    EXPECT_EQ(lines, (TextList{"", "Play"})) << "a hand edit in place of the same size";
+    EXPECT_EQ(scratch.ReadLine(1), "Play");
     primary_copy = true;
 }

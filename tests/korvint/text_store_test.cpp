@@ -1,13 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <fstream>
-#include <thread>
-
 #include <functional>
 #include <set>
 
@@ -20,7 +12,11 @@
 using namespace korvint;
 using testing_support::cp1251;
 using testing_support::ProgramFolder;
+using testing_support::let_the_clock_move;
+using testing_support::overwrite_in_place;
+using testing_support::overwrite_unseen;
 using testing_support::read_bytes;
+using testing_support::replace_keeping_time;
 using testing_support::write_bytes;
 namespace fs = std::filesystem;
 
@@ -310,28 +306,6 @@ TEST(TextStore, OnlyFailuresThatMayPassAreTriedAgain) {
     }
 }
 
-namespace {
-
-// Writes bytes over the start of the file in place (the same file, the same size).
-void overwrite_in_place(const std::filesystem::path& file, const std::string& bytes) {
-    std::fstream stream(file, std::ios::in | std::ios::out | std::ios::binary);
-    stream << bytes;
-}
-
-// The same, then gives the file back its modification time: nothing about the file tells the change.
-void overwrite_unseen(const std::filesystem::path& file, const std::string& bytes) {
-    struct stat before {};
-    ::stat(file.c_str(), &before);
-    overwrite_in_place(file, bytes);
-    const timespec times[2] = {before.st_atim, before.st_mtim};
-    ::utimensat(AT_FDCWD, file.c_str(), times, 0);
-}
-
-// Longer than the file system's clock step, so that a change gets a modification time of its own.
-void let_the_clock_move() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
-
-}  // namespace
-
 // A file that nobody changed since the program read or wrote it is neither read nor written again with the
 // same lines; any change of its identity is seen: an edit of the same size within the same second (the
 // modification time in nanoseconds), a replacement (the inode), a deletion.
@@ -355,12 +329,7 @@ TEST(KnownFiles, UnchangedFileIsNeitherReadNorWrittenAgain) {
     EXPECT_TRUE(save_list(list, path));
     EXPECT_EQ(read_bytes(native), "a\r\nb\r\n");
 
-    struct stat saved {};
-    ::stat(native.c_str(), &saved);
-    write_bytes(folder.native() / "other.txt", "e\r\nf\r\n");
-    const timespec times[2] = {saved.st_atim, saved.st_mtim};
-    ::utimensat(AT_FDCWD, (folder.native() / "other.txt").c_str(), times, 0);
-    std::filesystem::rename(folder.native() / "other.txt", native);
+    replace_keeping_time(native, "e\r\nf\r\n");
     reloaded = list;
     EXPECT_TRUE(reload_list(reloaded, path));
     EXPECT_EQ(reloaded, (TextList{"e", "f"})) << "a replacement with the same size and time";

@@ -1,12 +1,16 @@
 #include "tests/support/program_folder_fixture.h"
 
-#include <QSettings>
+#include <fcntl.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "korvint/paths.h"
+#include "korvint/registry.h"
 #include "platform/program_folder.h"
 
 namespace fs = std::filesystem;
@@ -18,7 +22,7 @@ ProgramFolder::ProgramFolder(const std::string& extra_drives) {
     folder_ = fs::path(mkdtemp(pattern.data()));
     fs::create_directories(folder_ / "drive_c");
     platform::set_executable_path(folder_ / "melodronik");
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString((folder_ / "registry").string()));
+    korvint::place_registry_store((folder_ / "registry").string());
     std::string drives = "C=" + (folder_ / "drive_c").string() + ";Z=/";
     set_drives(extra_drives.empty() ? drives : drives + ";" + extra_drives);
 }
@@ -57,5 +61,30 @@ std::string read_bytes(const fs::path& file) {
     content << in.rdbuf();
     return content.str();
 }
+
+void overwrite_in_place(const fs::path& file, const std::string& bytes) {
+    std::fstream stream(file, std::ios::in | std::ios::out | std::ios::binary);
+    stream << bytes;
+}
+
+void overwrite_unseen(const fs::path& file, const std::string& bytes) {
+    struct stat before {};
+    ::stat(file.c_str(), &before);
+    overwrite_in_place(file, bytes);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ::utimensat(AT_FDCWD, file.c_str(), times, 0);
+}
+
+void replace_keeping_time(const fs::path& file, const std::string& bytes) {
+    struct stat before {};
+    ::stat(file.c_str(), &before);
+    const fs::path other = file.string() + ".other";
+    write_bytes(other, bytes);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ::utimensat(AT_FDCWD, other.c_str(), times, 0);
+    fs::rename(other, file);
+}
+
+void let_the_clock_move() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
 
 }  // namespace testing_support

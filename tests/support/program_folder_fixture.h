@@ -37,4 +37,16 @@ private:
 void write_bytes(const std::filesystem::path& file, const std::string& bytes);
 std::string read_bytes(const std::filesystem::path& file);
 
+// Hand edits and other programs' saves that a file's identity (inode, size, modification time in ns) must
+// tell, and one it cannot:
+// bytes written over the start of the file in place (the same file, the same size);
+void overwrite_in_place(const std::filesystem::path& file, const std::string& bytes);
+// the same, with the file's modification time given back afterwards: nothing about the file tells it;
+void overwrite_unseen(const std::filesystem::path& file, const std::string& bytes);
+// a new file with the bytes and the old file's modification time, renamed over it (another program's save
+// of the same size in the same clock step: only the inode tells it).
+void replace_keeping_time(const std::filesystem::path& file, const std::string& bytes);
+// Waits longer than the file system's clock step, so that a change gets a modification time of its own.
+void let_the_clock_move();
+
 }  // namespace testing_support
