@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPointer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStatusBar>
@@ -20,9 +21,12 @@ namespace {
 
 class Notepad : public testing::Test {
 protected:
+    // A notepad takes its own windows (the about box) with it: pointers to them go stale on the way.
     ~Notepad() override {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->objectName() == "Notepad") delete window;
+        QList<QPointer<QWidget>> windows;
+        for (QWidget* window : QApplication::topLevelWidgets()) windows << window;
+        for (const QPointer<QWidget>& window : windows) {
+            if (window && window->objectName() == "Notepad") delete window.data();
         }
     }
 
