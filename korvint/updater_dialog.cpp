@@ -85,6 +85,7 @@ void TUpdaterDialog::build() {
     window_ = std::make_unique<QDialog>(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
                                                      Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     window_->setWindowTitle(QString::fromUtf8("Обновление программ"));
+    window_->setFont(form_font());
     static const std::string intro = cp1251(
         "Для обновления этой программы (\"%s\") необходима программа обновлений (%s), которая выпускается "
         "отдельно и работает только при закрытом обновляемом приложении.");
