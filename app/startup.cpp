@@ -15,6 +15,8 @@
 #include "korvint/single_instance.h"
 #include "korvint/text_helpers.h"
 #include "korvint/text_store.h"
+#include "korvint/updater_list.h"
+#include "korvint/updater_start.h"
 #include "platform/cp1251.h"
 #include "platform/program_folder.h"
 
@@ -79,6 +81,7 @@ void load_program_lists(engine::Engine& engine) {
     korvint::load_list(lists.queue.lines, lists.queue.path);
     lists.recent.path = in_program_folder("Список последних песен.txt");
     korvint::load_list(lists.recent.lines, lists.recent.path);
+    korvint::register_with_updater();
 }
 
 void start_engine(engine::Engine& engine) {
@@ -87,6 +90,7 @@ void start_engine(engine::Engine& engine) {
     if (!korvint::primary_copy) return;
     start_restart_program();
     engine::prepare_queue(engine);
+    if (engine.options.check_boxes[1]) korvint::start_updater(true);
 }
 
 }  // namespace app

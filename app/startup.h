@@ -18,11 +18,13 @@ std::optional<std::string> program_folder_problem();
 void warn_if_program_folder_unwritable();
 
 // Settings normalised (written by the primary copy), the current list (a primary copy fills an empty one
-// with the three default tunes and saves it), the play queue and the recent songs, into the engine.
+// with the three default tunes and saves it), the play queue and the recent songs, into the engine; then
+// the program registered in the updater list (written by every copy).
 void load_program_lists(engine::Engine& engine);
 
 // The engine's part of the main window's creation: the state reset, one housekeeping tick and, in the
-// primary copy, the restart program "Krugovik.exe" started when present and the queue prepared.
+// primary copy, the restart program "Krugovik.exe" started when present, the queue prepared and, with
+// CheckBox2 on, the updater started in the background when it carries the publisher's signature.
 void start_engine(engine::Engine& engine);
 
 }  // namespace app

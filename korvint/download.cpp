@@ -1,13 +1,12 @@
 #include "korvint/download.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
 
-#include <memory>
+#include <algorithm>
 #include <optional>
 
 #include "korvint/file_io.h"
@@ -17,36 +16,80 @@
 namespace korvint {
 namespace {
 
-// A fetch that hears nothing for this long is given up, so an unattended program never waits forever.
-constexpr int transfer_timeout_ms = 60000;
 constexpr std::size_t download_block_size = 65536;
 
-std::optional<QByteArray> fetched(const std::string& url) {
-    if (!QCoreApplication::instance()) return std::nullopt;
-    QNetworkAccessManager network;
-    QNetworkRequest request(QUrl(QString::fromStdString(platform::to_utf8(url))));
-    request.setTransferTimeout(transfer_timeout_ms);
-    std::unique_ptr<QNetworkReply> reply(network.get(request));
-    QEventLoop loop;
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished()) loop.exec();
-    if (reply->error() != QNetworkReply::NoError) return std::nullopt;
-    return reply->readAll();
+// Only what a person can read as a web address is fetched: no blanks or control characters, no fragment,
+// a host, and http or https.
+std::optional<QUrl> web_address(const std::string& url) {
+    const bool plain = std::none_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+    if (!plain) return std::nullopt;
+    const QUrl address(QString::fromStdString(platform::to_utf8(url)), QUrl::StrictMode);
+    const QString scheme = address.scheme().toLower();
+    if (!address.isValid() || address.hasFragment() || address.host().isEmpty()) return std::nullopt;
+    if (scheme != "http" && scheme != "https") return std::nullopt;
+    return address;
 }
 
 }  // namespace
 
-bool download_to_file(const std::string& url, const std::string& target) {
-    const auto body = fetched(url);
-    if (!body) return false;
-    make_folders(folder_of(target));
-    const auto native_target = native_path_of(target);
+FileDownload::FileDownload(const QUrl& address, const std::string& target, const DownloadLimits& limits,
+                           Finished finished)
+    : target_(target), limits_(limits), finished_(std::move(finished)),
+      network_(std::make_unique<QNetworkAccessManager>()) {
+    QNetworkRequest request(address);
+    request.setTransferTimeout(limits_.timeout_ms);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    reply_ = network_->get(request);
+    QObject::connect(reply_, &QNetworkReply::downloadProgress, reply_,
+                     [this](qint64 received, qint64 total) { on_progress(received, total); });
+    QObject::connect(reply_, &QNetworkReply::finished, reply_, [this] { on_finished(); });
+}
+
+FileDownload::~FileDownload() {
+    if (!finishing_) {
+        QObject::disconnect(reply_, nullptr, nullptr, nullptr);
+        reply_->abort();
+        return;
+    }
+    network_.release()->deleteLater();
+}
+
+void FileDownload::on_progress(std::int64_t received, std::int64_t total) {
+    if (std::max(received, total) <= limits_.max_bytes) return;
+    too_large_ = true;
+    reply_->abort();
+}
+
+bool FileDownload::received_whole() const {
+    const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    return !too_large_ && reply_->error() == QNetworkReply::NoError && status >= 200 && status < 300;
+}
+
+bool FileDownload::write_target() const {
+    const QByteArray body = reply_->readAll();
+    if (body.size() > limits_.max_bytes) return false;
+    make_folders(folder_of(target_));
+    const auto native_target = native_path_of(target_);
     if (!native_target) return false;
     FileReplacement replacement(*native_target);
     return replacement.open(1) &&
-           replacement.write(std::string_view(body->constData(), static_cast<std::size_t>(body->size())),
+           replacement.write(std::string_view(body.constData(), static_cast<std::size_t>(body.size())),
                              download_block_size) &&
            replacement.commit();
+}
+
+void FileDownload::on_finished() {
+    finishing_ = true;
+    const bool written = received_whole() && write_target();
+    Finished finished = std::move(finished_);
+    finished(written);
+}
+
+std::unique_ptr<FileDownload> download_to_file(const std::string& url, const std::string& target,
+                                               const DownloadLimits& limits, FileDownload::Finished finished) {
+    const auto address = web_address(url);
+    if (!QCoreApplication::instance() || !address) return nullptr;
+    return std::make_unique<FileDownload>(*address, target, limits, std::move(finished));
 }
 
 }  // namespace korvint

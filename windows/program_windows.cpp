@@ -1,5 +1,7 @@
 #include "windows/program_windows.h"
 
+#include "korvint/updater_dialog.h"
+
 namespace windows {
 
 ProgramWindows::ProgramWindows(engine::Engine& engine, korvint::TRaspisanie& schedule, TForm1& mini_window,
@@ -7,6 +9,7 @@ ProgramWindows::ProgramWindows(engine::Engine& engine, korvint::TRaspisanie& sch
     : mini(mini_window), main_window(engine, schedule), song_lists(engine), driver(engine) {
     engine.hooks.close_program = close_program;
     engine.hooks.display_tick = [this] { mini.Timer1Timer(); };
+    engine.hooks.updater_dialog = korvint::updater_dialog;
     main_window.close_program = close_program;
     main_window.timers_changed = [this] { driver.follow_engine(); };
     main_window.song_list_window = [this] { song_lists.show_song_lists(); };

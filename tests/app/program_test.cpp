@@ -96,8 +96,8 @@ TEST_F(Program, FirstStartPlaysTheDefaultTunesEndsCleanlyAndTheNextStartResumes)
     EXPECT_FALSE(fs::exists(folder.native() / "Конфигурация.tmp")) << "a clean end deletes the scratch file";
     std::set<std::string> files;
     for (const auto& entry : fs::directory_iterator(folder.native())) files.insert(entry.path().filename().string());
-    EXPECT_EQ(files, (std::set<std::string>{"config", "drive_c", "melodronik", "scripted_program", "Программа.ini",
-                                            "Программа.ini~", "Список песен.txt", "Список последних песен.txt",
+    EXPECT_EQ(files, (std::set<std::string>{"config", "drive_c", "internet.ini", "melodronik", "scripted_program",
+                                            "Программа.ini", "Программа.ini~", "Список песен.txt", "Список последних песен.txt",
                                             "Список песен, ожидающих к воспроизведению.txt"}));
 
     const int saved = saved_position();

@@ -6,8 +6,10 @@
 #include "korvint/scratch_file.h"
 #include "korvint/single_instance.h"
 #include "korvint/text_store.h"
+#include "korvint/updater_list.h"
 #include "platform/program_folder.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/signing_key.h"
 
 using testing_support::cp1251;
 using testing_support::read_bytes;
@@ -27,6 +29,34 @@ TEST_F(Startup, FirstStartCreatesTheSettingsAndTheDefaultList) {
     EXPECT_EQ(engine.lists.queue.path, folder.file("Список песен, ожидающих к воспроизведению.txt"));
 }
 
+TEST_F(Startup, FirstStartWritesTheUpdaterList) {
+    setenv("MELODRONIK_UPDATE_HOST", "updates.test", 1);
+    korvint::load_updater_list();
+    app::load_program_lists(engine);
+    EXPECT_EQ(read_bytes(folder.native() / "internet.ini"),
+              cp1251("http://updates.test/my_program/vestnovik\r\n\r\nhttp://updates.test/my_program/melodronik\r\n"
+                     "<file name='melodronik' caption='Мелодроник' size='1438208' data='20190716'>\r\n"));
+    unsetenv("MELODRONIK_UPDATE_HOST");
+    korvint::updater_list.clear();
+}
+
+// The updater notes its arguments; it is started in the background by a primary copy with CheckBox2 on.
+TEST_F(Startup, SignedUpdaterStartsHiddenWithThePrimaryCopyAndCheckBox2) {
+    const testing_support::SigningKey publisher;
+    setenv("MELODRONIK_UPDATE_KEY", publisher.public_hex().c_str(), 1);
+    const std::filesystem::path marker = folder.native() / "started.txt";
+    testing_support::write_bytes(folder.native() / "vestnovik.exe",
+                                 publisher.signed_file("#!/bin/sh\necho \"[$*]\" > '" + marker.string() + "'\nexit 0\n"));
+    korvint::save_list({"CheckBox2.Checked=1"}, folder.file("Программа.ini"));
+    app::load_program_lists(engine);
+    app::start_engine(engine);
+    for (int i = 0; i < 500 && !std::filesystem::exists(marker); ++i) usleep(10000);
+    for (int i = 0; i < 500 && read_bytes(marker).empty(); ++i) usleep(10000);
+    EXPECT_EQ(read_bytes(marker), "[/hide]\n");
+    unsetenv("MELODRONIK_UPDATE_KEY");
+    korvint::updater_list.clear();
+}
+
 TEST_F(Startup, SecondCopyWritesNothingAndAddsNoSongs) {
     korvint::primary_copy = false;
     app::load_program_lists(engine);
@@ -34,6 +64,7 @@ TEST_F(Startup, SecondCopyWritesNothingAndAddsNoSongs) {
     EXPECT_FALSE(std::filesystem::exists(folder.native() / "Программа.ini"));
     EXPECT_FALSE(std::filesystem::exists(folder.native() / "Список песен.txt"));
     EXPECT_TRUE(engine.lists.current.lines.empty());
+    EXPECT_TRUE(std::filesystem::exists(folder.native() / "internet.ini")) << "the one file a second copy writes";
 }
 
 TEST_F(Startup, ListNamedInTheSettingsIsUsedWhenItExists) {

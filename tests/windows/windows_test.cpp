@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -177,6 +178,25 @@ TEST_F(ProgramWindows, OpenWindowItemFixesTheMiniWindowWhileItIsMoved) {
     EXPECT_TRUE(windows.main_window.isVisible());
     trigger_menu_item("N7");
     EXPECT_TRUE(closed);
+}
+
+TEST_F(ProgramWindows, SwitchingCheckBox2OnOpensTheUpdaterDialog) {
+    engine.started = true;
+    windows.main_window.show();
+    QStringList opened;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            opened << modal->windowTitle();
+            modal->close();
+        }
+    });
+    closer.start(10);
+    auto* check_box = windows.main_window.findChild<QCheckBox*>("CheckBox2");
+    check_box->click();
+    check_box->click();
+    EXPECT_EQ(opened, QStringList{QString::fromUtf8("Обновление программ")});
+    EXPECT_EQ(saved_setting("CheckBox2.Checked="), "0");
 }
 
 TEST_F(ProgramWindows, SongCountAndCalibrationButtonsKeepTheirLimits) {
