@@ -9,6 +9,7 @@
 #include "korvint/error_log.h"
 #include "korvint/forms.h"
 #include "korvint/message_box.h"
+#include "korvint/notepad.h"
 #include "korvint/paths.h"
 #include "korvint/text_helpers.h"
 #include "korvint/text_store.h"
@@ -370,6 +371,11 @@ void TForm5::copy_to_drive() {
         return;
     }
     const korvint::TextList not_copied = songlists::copy_songs_to_drive(songs, letter, status);
+    // The report names the shown list in its status bar; its "Сохранить" asks for a name rather than
+    // putting the report in place of that list.
+    if (!not_copied.empty()) {
+        korvint::show_notepad(cp1251("Нескопированные файлы"), not_copied, shown_path_, korvint::NotepadFile::shown_only);
+    }
     show_status(0, songlists::copy_result_text(not_copied.size()));
 }
 

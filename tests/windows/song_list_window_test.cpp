@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -220,6 +221,29 @@ TEST_F(SongListWindow, WithoutADriveOrSongsOnTheDiscNothingChanges) {
     EXPECT_EQ(window.findChild<QStatusBar*>("StatusBar1")->findChildren<QLabel*>()[0]->text(), utf8("На диске нет песен!"));
     EXPECT_FALSE(engine.state.cd_mode);
     EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(SongListWindow, CopyingTheFoundSongsReportsTheOnesThatFailedInANotepad) {
+    const std::filesystem::path card = folder.make_native_folder("card");
+    folder.set_drives("C=" + (folder.native() / "drive_c").string() + ";Z=/;F=" + card.string() + ":removable:CARD");
+    std::filesystem::remove(folder.native() / "drive_c" / "Music" / "rain.wav");
+    child<QPushButton>(window, "BitBtn2")->click();
+    EXPECT_EQ(child<QComboBox>(window, "ComboBox2")->currentText(), "F:\\ [CARD]");
+    child<QCheckBox>(window, "CheckBox3")->setChecked(true);
+    const QWidgetList before = QApplication::topLevelWidgets();
+    child<QPushButton>(window, "BitBtn3")->click();
+    EXPECT_TRUE(std::filesystem::exists(card / "xabcx.mp3"));
+    EXPECT_TRUE(std::filesystem::exists(card / platform::to_utf8(cp1251("Осенний Дождь.mp3"))));
+    EXPECT_EQ(window.findChild<QStatusBar*>("StatusBar1")->findChildren<QLabel*>()[0]->text(),
+              utf8("Не удалось скопировать 1 песен!"));
+    QWidget* report = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (!before.contains(widget) && widget->objectName() == "Notepad") report = widget;
+    }
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->windowTitle(), utf8("Нескопированные файлы"));
+    EXPECT_EQ(report->findChild<QPlainTextEdit*>("Memo")->toPlainText().trimmed(), "?:\\Music\\rain.wav");
+    delete report;
 }
 
 // The whole way a user takes, on the real player and the program's timers: "Список песен..." in the main
