@@ -110,12 +110,19 @@ bool FileReplacement::write(std::string_view bytes, std::size_t block_size) {
 }
 
 std::optional<FileIdentity> FileReplacement::identity() {
-    if (write_failed_ || !file_.flush()) return std::nullopt;
+    if (!flushed()) return std::nullopt;
     return identity_of_handle(file_.handle());
 }
 
+// A disk that takes only part of the buffer fails the flush, but not QSaveFile's commit, which would put
+// the short file in the target's place.
+bool FileReplacement::flushed() {
+    write_failed_ = write_failed_ || !file_.flush();
+    return !write_failed_;
+}
+
 bool FileReplacement::commit() {
-    if (write_failed_) {
+    if (!flushed()) {
         file_.cancelWriting();
         file_.commit();
         return false;
