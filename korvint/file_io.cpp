@@ -62,6 +62,9 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& file, in
     const int handle = open_file(file, O_RDONLY, attempts);
     if (handle < 0) return std::nullopt;
     std::string content;
+    // Grown once: a list of a hundred thousand songs is megabytes.
+    struct stat status {};
+    if (::fstat(handle, &status) == 0 && status.st_size > 0) content.reserve(static_cast<size_t>(status.st_size));
     char block[file_block_size];
     // A read error ends the reading; what was read until then is the content.
     for (ssize_t count; (count = ::read(handle, block, sizeof block)) > 0;) {
