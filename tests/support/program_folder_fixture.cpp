@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "korvint/paths.h"
+#include "korvint/text_store.h"
 #include "platform/program_folder.h"
 
 namespace fs = std::filesystem;
@@ -56,6 +57,12 @@ std::string read_bytes(const fs::path& file) {
     std::ostringstream content;
     content << in.rdbuf();
     return content.str();
+}
+
+korvint::TextList list_lines(const std::string& drive_path) {
+    korvint::TextList lines;
+    korvint::load_list(lines, drive_path);
+    return lines;
 }
 
 }  // namespace testing_support
