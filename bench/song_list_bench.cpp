@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/best_of_both.h"
 #include "korvint/paths.h"
 #include "korvint/text_store.h"
 #include "platform/program_folder.h"
@@ -33,23 +34,8 @@ constexpr int folders = 2000;
 constexpr int files_per_folder = 25;
 constexpr int searched_songs = 100000;
 
-constexpr int runs = 5;
-
-double milliseconds(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The best time of each, the two run by turns, so that a busy moment of the machine falls on both alike.
-std::pair<double, double> best_of_both(const std::function<void()>& work, const std::function<void()>& reference) {
-    std::pair<double, double> best{1e300, 1e300};
-    for (int run = 0; run < runs; ++run) {
-        best.first = std::min(best.first, milliseconds(work));
-        best.second = std::min(best.second, milliseconds(reference));
-    }
-    return best;
-}
+using bench::best_of_both;
+using bench::runs;
 
 void make_tree(const fs::path& music) {
     if (fs::exists(music / "done")) return;

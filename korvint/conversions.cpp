@@ -64,15 +64,17 @@ std::string clean_number_text(const std::string& text, const std::string& allowe
     return result.empty() || result == "-" ? "0" : result;
 }
 
-std::int64_t safe_int(const std::string& text) {
+std::int64_t safe_int(std::string_view text) {
     std::int64_t value = 0;
     // The numbers of song records are plain digits, which cleaning would leave as they are; a list of a
-    // hundred thousand songs reads them all.
-    if (!text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (error == std::errc()) return value;
+    // hundred thousand songs reads them all. Eighteen digits cannot overflow.
+    if (!text.empty() && text.size() <= 18) {
+        size_t i = 0;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
+        if (i == text.size()) return value;
+        value = 0;
     }
-    const std::string cleaned = clean_number_text(text, "0123456789-");
+    const std::string cleaned = clean_number_text(std::string(text), "0123456789-");
     const auto [end, error] = std::from_chars(cleaned.data(), cleaned.data() + cleaned.size(), value);
     if (error != std::errc() || end != cleaned.data() + cleaned.size()) {
         show_integer_conversion_failure(cleaned);

@@ -3,6 +3,7 @@
 // gives 0 after a message to the user. They never fail to their callers.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korvint {
@@ -11,7 +12,7 @@ namespace korvint {
 // start or the end); "0" when nothing usable is left.
 std::string clean_number_text(const std::string& text, const std::string& allowed);
 
-std::int64_t safe_int(const std::string& text);
+std::int64_t safe_int(std::string_view text);
 // Reads "1.5" and "1,5" alike whatever the system's decimal separator; "e" or "E" starts an exponent.
 double safe_float(const std::string& text);
 

@@ -62,6 +62,9 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& file, in
     const int handle = open_file(file, O_RDONLY, attempts);
     if (handle < 0) return std::nullopt;
     std::string content;
+    // Grown once: a list of a hundred thousand songs is megabytes.
+    struct stat status {};
+    if (::fstat(handle, &status) == 0 && status.st_size > 0) content.reserve(static_cast<size_t>(status.st_size));
     char block[file_block_size];
     // A read error ends the reading; what was read until then is the content.
     for (ssize_t count; (count = ::read(handle, block, sizeof block)) > 0;) {
@@ -110,12 +113,19 @@ bool FileReplacement::write(std::string_view bytes, std::size_t block_size) {
 }
 
 std::optional<FileIdentity> FileReplacement::identity() {
-    if (write_failed_ || !file_.flush()) return std::nullopt;
+    if (!flushed()) return std::nullopt;
     return identity_of_handle(file_.handle());
 }
 
+// A disk that takes only part of the buffer fails the flush, but not QSaveFile's commit, which would put
+// the short file in the target's place.
+bool FileReplacement::flushed() {
+    write_failed_ = write_failed_ || !file_.flush();
+    return !write_failed_;
+}
+
 bool FileReplacement::commit() {
-    if (write_failed_) {
+    if (!flushed()) {
         file_.cancelWriting();
         file_.commit();
         return false;

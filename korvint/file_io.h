@@ -44,6 +44,8 @@ public:
     bool commit();
 
 private:
+    bool flushed();
+
     QSaveFile file_;
     bool write_failed_ = false;
 };

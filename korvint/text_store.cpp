@@ -1,5 +1,7 @@
 #include "korvint/text_store.h"
 
+#include <algorithm>
+
 #include "korvint/error_log.h"
 #include "korvint/file_io.h"
 #include "korvint/known_files.h"
@@ -36,16 +38,22 @@ std::optional<std::pair<std::filesystem::path, std::string>> read_list_file(cons
     return std::nullopt;
 }
 
-}  // namespace
+// The first CR or LF from `start`, the text's size when there is none. Two searches for one character
+// each: find_first_of would look every character up in the set of two with a call of its own, and a list
+// of a hundred thousand songs has megabytes of them.
+size_t line_end(std::string_view text, size_t start) {
+    const size_t lf = std::min(text.find('\n', start), text.size());
+    return std::min(text.substr(0, lf).find('\r', start), lf);
+}
 
-void log_unreadable(const std::string& path) { log_file_failure(platform::cp1251("Невозможно прочитать файл: "), path); }
-
-TextList split_lines(std::string_view text) {
-    TextList lines;
+// The lines of the text in the given kind of list (of strings or of views).
+template <typename Lines>
+Lines lines_of(std::string_view text) {
+    Lines lines;
     size_t start = 0;
     while (start < text.size()) {
-        const size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
+        const size_t end = line_end(text, start);
+        if (end == text.size()) {
             lines.emplace_back(text.substr(start));
             break;
         }
@@ -54,6 +62,16 @@ TextList split_lines(std::string_view text) {
         if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
     }
     return lines;
+}
+
+}  // namespace
+
+void log_unreadable(const std::string& path) { log_file_failure(platform::cp1251("Невозможно прочитать файл: "), path); }
+
+TextList split_lines(std::string_view text) { return lines_of<TextList>(text); }
+
+std::vector<std::string_view> split_line_views(std::string_view text) {
+    return lines_of<std::vector<std::string_view>>(text);
 }
 
 std::string join_lines(const TextList& list) {
@@ -77,6 +95,11 @@ bool load_list(TextList& list, const std::string& path) {
     const auto read = read_list_file(path);
     if (read) list = split_lines(read->second);
     return read.has_value();
+}
+
+std::string load_list_text(const std::string& path) {
+    auto read = read_list_file(path);
+    return read ? std::move(read->second) : std::string();
 }
 
 bool load_list_for_change(TextList& list, const std::string& path) {

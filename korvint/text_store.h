@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "korvint/text_list.h"
 
@@ -18,6 +19,8 @@ namespace korvint {
 constexpr int file_open_attempts = 300;
 
 TextList split_lines(std::string_view text);
+// The same lines as views into the text.
+std::vector<std::string_view> split_line_views(std::string_view text);
 std::string join_lines(const TextList& list);
 // The last line of the text as split_lines reads it (empty text has none: empty too).
 std::string last_line(std::string_view text);
@@ -27,6 +30,9 @@ void log_unreadable(const std::string& path);
 
 // Clears the list and fills it from the file; false when the file is absent or could not be read.
 bool load_list(TextList& list, const std::string& path);
+// The whole text of a list file, for a reader that only looks at its lines (split_line_views) and so
+// needs no string for each; empty when the file is absent or cannot be read (logged as by load_list).
+std::string load_list_text(const std::string& path);
 // Loads a file that is about to be changed and saved: true when the file was read or is absent (an
 // empty list to start from), false when something is there that cannot be read, and saving would wipe it.
 bool load_list_for_change(TextList& list, const std::string& path);

@@ -4,6 +4,7 @@
 // Flag 1 "+" may be played, flag 2 "+" was found on disk, flag 3 "+" not rated or "1" to "6". Short forms
 // (path ":>" size, or a bare path) read as flags "+", size 0 and duration 0 where a part is absent.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,19 @@ struct SongFields {
     std::int64_t duration = 0;
 };
 
+// The parts of a record as views into it: the flag characters before the drive letter, the path, and the
+// numbers after ":>" (size "|" duration). Found in one pass, for code that reads several fields of one
+// record on a hot path; the field readers below take a record or its parts.
+struct SongParts {
+    std::string_view flags;
+    std::string_view path;
+    std::string_view numbers;
+};
+SongParts song_parts(std::string_view record);
+std::string song_flag(const SongParts& parts, int n);
+std::int64_t song_size(const SongParts& parts);
+std::int64_t song_duration(const SongParts& parts);
+
 // The n-th flag (1 to 3); "+" when the record has fewer flags.
 std::string song_flag(const std::string& record, int n);
 // The path from the drive letter up to ":>"; a bare path is returned as it is.
@@ -32,6 +46,21 @@ SongFields split_song(const std::string& record);
 // The full written form of a record.
 std::string format_song(const SongFields& fields);
 
+// What a rewrite puts into a record; a field left empty keeps the record's own.
+struct SongChange {
+    std::optional<std::string> flag1 = {};
+    std::optional<std::string> flag2 = {};
+    std::optional<std::string> flag3 = {};
+    std::optional<std::int64_t> size = {};
+    std::optional<std::int64_t> duration = {};
+};
+
+// Rewrites the record in full form, its own path kept, with the change. In place and reading only the
+// fields that stay: a run over a whole list allocates nothing for a record that keeps its length.
+void rewrite_song(std::string& record, const SongChange& change);
+// The same for a record whose parts (song_parts) are known.
+void rewrite_song(std::string& record, const SongParts& parts, const SongChange& change);
+
 // Rewrites the record in full form with flag n replaced by the text; another n only rewrites it.
 void set_song_flag(std::string& record, int n, const std::string& flag);
 void set_song_duration(std::string& record, std::int64_t duration);
@@ -42,6 +71,8 @@ constexpr std::size_t longest_song_record = 32768;
 
 // False for a line that is no song: blank, flags without a path, or longer than longest_song_record.
 bool is_song_record(const std::string& line);
+// The same for a line whose parts are known.
+bool is_song_record(std::string_view line, const SongParts& parts);
 
 // What makes two records the same song: the lower-cased path; empty for a line that is no song record.
 std::string song_key(const std::string& record_or_path);

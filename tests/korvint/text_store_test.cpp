@@ -7,6 +7,7 @@
 #include "korvint/file_io.h"
 #include "korvint/text_store.h"
 #include "platform/clock.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/program_folder_fixture.h"
 
 using namespace korvint;
@@ -250,6 +251,24 @@ TEST(TextStore, LastingWriteFailuresFailAtOnceAndAreLoggedOnceAnHour) {
             EXPECT_EQ(after, before) << "the folder in the file's place stays, and no temporary file is left";
         }
     }
+}
+
+// A disk that takes only part of the new content fails the save; the old file stays whole and no
+// temporary file is left.
+TEST(TextStore, ASaveTheDiskCannotTakeWholeLeavesTheOldFile) {
+    FailingFiles files;
+    write_bytes(files.folder.native() / "list.txt", "old\r\n");
+    const std::set<std::string> before = files.entries();
+    bool saved = true;
+    {
+        const testing_support::FullDisk full_disk(8);
+        saved = save_list({"a longer new line"}, files.folder.file("list.txt"));
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(read_bytes(files.folder.native() / "list.txt"), "old\r\n");
+    std::set<std::string> after = files.entries();
+    after.erase("Ошибки программы.txt");
+    EXPECT_EQ(after, before);
 }
 
 TEST(TextStore, FailureToWriteTheErrorLogItselfIsNotLogged) {

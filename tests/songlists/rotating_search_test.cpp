@@ -25,3 +25,21 @@ TEST(RotatingSearch, FindsTheFirstMatchFromTheLastOneRoundTheList) {
         EXPECT_EQ(search.find(step.path), step.found) << step.path << " dropping " << step.drop;
     }
 }
+
+// The synchronization goes on after the match, with letter case ignored: lists in the same order cost one
+// comparison a record, and a song that the other list holds twice is matched to its copies in turn.
+TEST(RotatingSearch, GoingOnAfterTheMatchComparesOncePerRecordOfListsInTheSameOrder) {
+    const korvint::TextList records = {"?:\\A.mp3", "?:\\b.mp3", "?:\\B.MP3", "?:\\c.mp3", "?:\\d.mp3", "?:\\e.mp3"};
+    RotatingSearch search(records, RotatingSearch::Resume::after_match, RotatingSearch::Letters::any_case);
+    const struct {
+        const char* path;
+        int found;
+        std::int64_t comparisons;  // so far
+    } steps[] = {{"?:\\a.MP3", 0, 1}, {"?:\\b.mp3", 1, 2},  {"?:\\b.mp3", 2, 3},  {"?:\\C.mp3", 3, 4},
+                 {"?:\\b.mp3", 1, 8}, {"?:\\b.mp3", 2, 9},  {"?:\\a.mp3", 0, 13}, {"?:\\E.MP3", 5, 18},
+                 {"?:\\x.mp3", -1, 23}};
+    for (const auto& step : steps) {
+        EXPECT_EQ(search.find(step.path), step.found) << step.path;
+        EXPECT_EQ(search.comparisons(), step.comparisons) << step.path;
+    }
+}

@@ -51,6 +51,21 @@ TEST(SongRecord, SettersRewriteTheFullForm) {
     EXPECT_EQ(big, "+++?:\\big.wav:>5000000000|9000000000");
 }
 
+// Rewriting in place gives what formatting the changed fields gives, whatever the form of the record.
+TEST(SongRecord, RewritingInPlaceEqualsFormattingTheChangedFields) {
+    const SongChange change{.flag2 = "-", .size = 7};
+    for (const std::string record : {"+-3?:\\Music\\song.mp3:>4356789|215000", "?:\\WINDOWS\\Media\\town.mid",
+                                     "?:\\a.mp3:>1234", "+D:\\x.mp3:>1|2", "++++x?:\\a.mp3:>1|2|3", "ab:>5|6", "x:\\y.mp3",
+                                     "", "+++?:\\a.mp3:>-9223372036854775807|9223372036854775807"}) {
+        SongFields fields = split_song(record);
+        fields.flag2 = "-";
+        fields.size = 7;
+        std::string rewritten = record;
+        rewrite_song(rewritten, change);
+        EXPECT_EQ(rewritten, format_song(fields)) << record;
+    }
+}
+
 TEST(SongRecord, TooLongNumberReadsAsZeroAfterTheMessage) {
     testing_support::RecordingDialogs dialogs;
     EXPECT_EQ(song_size("?:\\a.mp3:>99999999999999999999999|5"), 0);

@@ -11,6 +11,7 @@
 
 #include "korvint/paths.h"
 #include "korvint/registry.h"
+#include "korvint/text_store.h"
 #include "platform/program_folder.h"
 
 namespace fs = std::filesystem;
@@ -86,5 +87,11 @@ void replace_keeping_time(const fs::path& file, const std::string& bytes) {
 }
 
 void let_the_clock_move() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
+
+korvint::TextList list_lines(const std::string& drive_path) {
+    korvint::TextList lines;
+    korvint::load_list(lines, drive_path);
+    return lines;
+}
 
 }  // namespace testing_support

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "korvint/text_list.h"
 #include "platform/cp1251.h"
 
 namespace testing_support {
@@ -36,6 +37,8 @@ private:
 // Writes bytes to a native file, creating its folders.
 void write_bytes(const std::filesystem::path& file, const std::string& bytes);
 std::string read_bytes(const std::filesystem::path& file);
+// The lines of a list file (a drive path); none when it is absent.
+korvint::TextList list_lines(const std::string& drive_path);
 
 // Hand edits and other programs' saves that a file's identity (inode, size, modification time in ns) must
 // tell, and one it cannot:
