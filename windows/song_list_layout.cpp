@@ -69,8 +69,8 @@ void TForm5::build_list_area() {
     QPushButton* remove = place<QPushButton>(this, "Button7", "Удалить", QRect(buttons_x, 234, buttons_width, 24));
     remove->setToolTip(text("Удаление файла из компьютера"));
     connect(remove, &QPushButton::clicked, this, [this] { delete_list_file(); });
-    // Synchronization of lists comes with its own window; until then the button stands disabled.
-    place<QPushButton>(this, "Button4", "Синхронизация...", QRect(buttons_x, 272, buttons_width, 24))->setEnabled(false);
+    connect(place<QPushButton>(this, "Button4", "Синхронизация...", QRect(buttons_x, 272, buttons_width, 24)),
+            &QPushButton::clicked, this, [this] { synchronize_list(); });
 }
 
 QComboBox* TForm5::place_drive_list(const char* name, QRect geometry, const char* refresh_name, int refresh_x,

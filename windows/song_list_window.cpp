@@ -19,6 +19,7 @@
 #include "songlists/drive_items.h"
 #include "songlists/folder_scan.h"
 #include "songlists/list_files.h"
+#include "songlists/list_sync_window.h"
 #include "songlists/rating_window.h"
 #include "songlists/song_copy.h"
 #include "songlists/song_details.h"
@@ -233,6 +234,11 @@ void TForm5::recompute_durations() {
     engine::recompute_all_durations(engine_);
     engine_timers_changed();
     accept();
+}
+
+void TForm5::synchronize_list() {
+    songlists::TForm7().Open(shown_path_);
+    choose_list();
 }
 
 void TForm5::open_list(const std::string& name) {

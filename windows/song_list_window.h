@@ -70,6 +70,8 @@ private:
     void hide_found();
     void recompute_durations();
 
+    // The shown list takes flags and durations from another list; it is shown again afterwards.
+    void synchronize_list();
     void open_list(const std::string& name);
     void open_list_file();
     void delete_list_file();

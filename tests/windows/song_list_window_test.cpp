@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -244,6 +245,23 @@ TEST_F(SongListWindow, CopyingTheFoundSongsReportsTheOnesThatFailedInANotepad) {
     EXPECT_EQ(report->windowTitle(), utf8("Нескопированные файлы"));
     EXPECT_EQ(report->findChild<QPlainTextEdit*>("Memo")->toPlainText().trimmed(), "?:\\Music\\rain.wav");
     delete report;
+}
+
+TEST_F(SongListWindow, SynchronizationTakesRatingsFromAnotherListAndTheWindowShowsThem) {
+    korvint::save_list({"+-4?:\\MUSIC\\RAIN.WAV:>5|777"}, folder.file("Старый список.txt"));
+    QTimer::singleShot(0, &window, [this] {
+        auto* sync = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(sync, nullptr);
+        EXPECT_EQ(sync->windowTitle(), utf8("Синхронизация списка песен"));
+        child<QLineEdit>(*sync, "Edit1")->setText(QString::fromStdString(platform::to_utf8(folder.file("Старый список.txt"))));
+        child<QGroupBox>(*sync, "RadioGroup3")->findChildren<QRadioButton*>()[3]->click();  // "Оценка песни"
+        child<QPushButton>(*sync, "Button2")->click();
+        sync->close();
+    });
+    child<QPushButton>(window, "Button4")->click();
+    EXPECT_EQ(list_file()[1], "-+4?:\\Music\\rain.wav:>5|1000") << "the rating only, the target's own path";
+    select_found(1);
+    EXPECT_EQ(label("Label7"), utf8("Оценка: 4")) << "the window shows the list as synchronized";
 }
 
 // The whole way a user takes, on the real player and the program's timers: "Список песен..." in the main
