@@ -29,7 +29,7 @@ TEST(AtomicSave, KilledSaveLeavesTheOldOrTheNewList) {
     for (int round = 0; round < 40; ++round) {
         QProcess saver;
         saver.start(LIST_SAVER, {QString::fromStdString(folder.native().string()), round % 2 ? "old" : "new", saving});
-        ASSERT_TRUE(saver.waitForStarted());
+        ASSERT_TRUE(saver.waitForReadyRead(10000));
         std::this_thread::sleep_for(std::chrono::milliseconds(QRandomGenerator::global()->bounded(5, 300)));
         ::kill(static_cast<pid_t>(saver.processId()), SIGKILL);
         saver.waitForFinished();
