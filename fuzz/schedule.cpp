@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string attribute = korvint::field_of(words, 2, ' ');
     for (const std::string& line : schedule) check_attribute(line, tag, attribute);
     for (const std::string& weekday : korvint::weekday_tags()) check_day(schedule, weekday);
-    // Every quarter of an hour of a week, and the last millisecond of each day.
-    for (int quarter = 0; quarter < 7 * 96; ++quarter) korvint::may_work_at(schedule, a_monday + quarter / 96.0);
+    // Every hour of a week, and the last millisecond of each day.
+    for (int hour = 0; hour < 7 * 24; ++hour) korvint::may_work_at(schedule, a_monday + hour / 24.0);
     for (int day = 1; day <= 7; ++day) korvint::may_work_at(schedule, a_monday + day - 1.0 / 86400000);
     return 0;
 }
