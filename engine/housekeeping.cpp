@@ -210,8 +210,8 @@ void sync_with_scratch_file(Engine& engine) {
     const korvint::TextList& read = engine.shared.scratch;
     const std::string length = std::to_string(player.Length());
     const std::string position_line = korvint::get_line(read, korvint::scratch_position_line);
-    const bool seek_requested = korvint::contains(position_line, "Position=");
-    if (seek_requested) player.SetPosition(korvint::safe_int(position_line.substr(9)));
+    const std::optional<std::int64_t> seek = korvint::requested_position(position_line);
+    if (seek) player.SetPosition(*seek);
     const std::string position = std::to_string(player.Position());
     const std::string cd = engine.state.cd_mode ? "1" : "0";
     // The lines are copied only to be changed: a paused song leaves them as they are, tick after tick.
@@ -224,7 +224,7 @@ void sync_with_scratch_file(Engine& engine) {
         save_scratch(engine, lines);
     }
     // A plain "Play" becomes the command again, so that the song goes on playing after the seek.
-    if (seek_requested && player_state(engine) == "Play") write_state(engine, ">Play");
+    if (seek && player_state(engine) == "Play") write_state(engine, ">Play");
 }
 
 void housekeeping_tick(Engine& engine) {

@@ -10,6 +10,7 @@
 #include "korvint/paths.h"
 #include "korvint/registry.h"
 #include "korvint/single_instance.h"
+#include "korvint/text_helpers.h"
 #include "korvint/text_store.h"
 #include "platform/clock.h"
 #include "platform/cp1251.h"
@@ -18,6 +19,7 @@ namespace korvint {
 namespace {
 
 constexpr int heartbeat_interval_ms = 1000;
+constexpr std::string_view seek_request = "Position=";
 
 const std::string& player_state_key() {
     static const std::string key = "Melodronik";
@@ -35,6 +37,13 @@ void write_scratch_line(const std::string& scratch_path, int index, const std::s
 void write_player_state(const std::string& scratch_path, const std::string& state) {
     registry_write(player_state_key(), "MediaPlayerFlags", state);
     write_scratch_line(scratch_path, scratch_state_line, state);
+}
+
+std::string seek_request_line(std::int64_t position) { return std::string(seek_request) + std::to_string(position); }
+
+std::optional<std::int64_t> requested_position(const std::string& position_line) {
+    if (!contains(position_line, seek_request)) return std::nullopt;
+    return safe_int(position_line.substr(seek_request.size()));
 }
 
 bool is_player_request(const std::string& state) { return !state.empty() && state[0] == '>'; }

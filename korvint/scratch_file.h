@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,6 +27,12 @@ std::string scratch_file_path();
 // Replaces one line of the scratch file. It is rewritten many times a second and worthless after a crash, so
 // it is replaced for the other copies without waiting for the disk (Saving::shared).
 void write_scratch_line(const std::string& scratch_path, int index, const std::string& text);
+
+// A seek request for line 4: "Position=" and the position in ms.
+std::string seek_request_line(std::int64_t position);
+// The position that line 4 asks for, nothing when the line holds no "Position=". The number is read from the
+// line's tenth character on, where the request puts it.
+std::optional<std::int64_t> requested_position(const std::string& position_line);
 
 // The player state ("Play", "Pause", "Stop", "StartRecording") or a request (">" and a command name) goes
 // to the registry value MediaPlayerFlags and to line 2 of the scratch file.

@@ -113,7 +113,7 @@ void SliderWindow::mouseReleaseEvent(QMouseEvent* event) {
     if (mode_ == Mode::slider) {
         const std::int64_t position = position_at(event->position().toPoint().x(), engine::read_scratch_values(engine_).length);
         korvint::write_scratch_line(engine_.scratch_path(), korvint::scratch_position_line,
-                                    "Position=" + std::to_string(position));
+                                    korvint::seek_request_line(position));
     }
     dragged_position_ = -1;
     mode_ = Mode::none;

@@ -98,3 +98,13 @@ TEST(ScratchFile, ReadAgainOnlyWhenItsIdentityChanged) {
     EXPECT_EQ(scratch.ReadLine(1), "Play");
     primary_copy = true;
 }
+
+// Line 4 holds a position or a seek request, which another copy or a hand may have written.
+TEST(ScratchFile, SeekRequestsReadAsTheyAreWritten) {
+    EXPECT_EQ(requested_position(seek_request_line(120000)), 120000);
+    EXPECT_EQ(requested_position(seek_request_line(0)), 0);
+    const std::vector<std::pair<std::string, std::optional<std::int64_t>>> lines{
+        {"Position=1500", 1500}, {"1500", std::nullopt}, {"", std::nullopt}, {"position=15", std::nullopt},
+        {"Position=", 0},        {"Position=1 5x", 15}};
+    for (const auto& [line, position] : lines) EXPECT_EQ(requested_position(line), position) << line;
+}

@@ -1,0 +1,20 @@
+// A list file with any bytes and any line ends: the lines read from it hold no line end, the list written
+// whole and read again gives the same lines, and reading them as views or only the last one agrees.
+#include <algorithm>
+
+#include "fuzz/fuzz_target.h"
+#include "korvint/text_store.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text = fuzz::text_of(data, size);
+    const korvint::TextList lines = korvint::split_lines(text);
+    fuzz::require(std::none_of(lines.begin(), lines.end(),
+                               [](const std::string& line) { return line.find_first_of("\r\n") != std::string::npos; }),
+                  "a line holds no line end");
+    fuzz::require(korvint::split_lines(korvint::join_lines(lines)) == lines, "split, join and split gives the lines");
+    const auto views = korvint::split_line_views(text);
+    fuzz::require(std::equal(views.begin(), views.end(), lines.begin(), lines.end()), "views are the lines");
+    fuzz::require(korvint::last_line(text) == (lines.empty() ? std::string() : lines.back()),
+                  "the last line is the last of the lines");
+    return 0;
+}
