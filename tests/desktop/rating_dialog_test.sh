@@ -14,9 +14,7 @@ write_text "$FOLDER/Список песен.txt" "${songs[@]}"
 write_text "$FOLDER/Программа.ini" "RadioButton=2" "CheckBox4.Checked=0"
 start_program
 
-wait_until 20 window_shown "Мелодроник" 151 || fail "the mini window did not appear"
-click "$(window "Мелодроник" 151)" 40 8
-wait_until 10 window_shown "Мелодроник" 797 || fail "a click on the mini window's title did not show the main window"
+open_main_window
 main=$(window "Мелодроник" 797)
 
 # Each opening outlives at least one housekeeping tick; odd ones end with Esc, even ones with a rating.

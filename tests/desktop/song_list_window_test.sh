@@ -15,9 +15,7 @@ write_text "$FOLDER/Список песен.txt" "${songs[@]}"
 write_text "$FOLDER/Программа.ini" "RadioButton=2" "CheckBox4.Checked=0"
 start_program
 
-wait_until 20 window_shown "Мелодроник" 151 || fail "the mini window did not appear"
-click "$(window "Мелодроник" 151)" 40 8
-wait_until 10 window_shown "Мелодроник" 797 || fail "a click on the mini window's title did not show the main window"
+open_main_window
 click "$(window "Мелодроник" 797)" $((144 + 65)) $((408 + 12))  # Button5 "Список песен..."
 wait_until 10 window_shown "Список песен" || fail "\"Список песен...\" did not open the song-list window"
 lists=$(window "Список песен")

@@ -264,21 +264,33 @@ TEST_F(SongListWindow, SynchronizationTakesRatingsFromAnotherListAndTheWindowSho
     EXPECT_EQ(label("Label7"), utf8("Оценка: 4")) << "the window shows the list as synchronized";
 }
 
-// The whole way a user takes, on the real player and the program's timers: "Список песен..." in the main
-// window, a folder scan into the current list, a search, and a double click that plays the found song.
-TEST(SongListWindowOnRealPlayer, AScannedSongFoundAndDoubleClickedPlaysAtOnce) {
+// The program's windows on the real player and the program's timers, two long songs a.wav and b.wav in the
+// current list.
+class SongListWindowOnRealPlayer : public testing::Test {
+protected:
+    SongListWindowOnRealPlayer() { platform::set_work_area_provider([] { return platform::WorkArea{0, 0, 1000, 700}; }); }
+    ~SongListWindowOnRealPlayer() override { platform::set_work_area_provider(nullptr); }
+
+    // The playback starts, as at the end of the start delay, and a.wav plays.
+    bool start_playing() {
+        program.playback_started();
+        return wait_for([&] { return rig.gst_player.FileName() == "C:\\Music\\a.wav"; }, 5000);
+    }
+
     testing_support::RecordingDialogs dialogs;
-    platform::set_work_area_provider([] { return platform::WorkArea{0, 0, 1000, 700}; });
-    testing_support::RealEngine rig({"a.wav", "b.wav"}, 20.0);
-    testing_support::make_audio_file(rig.folder.native() / "drive_c" / "Music" / "new" / "chosen.wav", 3.0);
+    testing_support::RealEngine rig{{"a.wav", "b.wav"}, 20.0};
     engine::Engine& engine = *rig.engine;
     korvint::TRaspisanie schedule;
     windows::TForm1 mini{engine};
-    windows::ProgramWindows program(engine, schedule, mini, [] {});
-    program.playback_started();
-    ASSERT_TRUE(wait_for([&] { return rig.gst_player.FileName() == "C:\\Music\\a.wav"; }, 5000));
-
+    windows::ProgramWindows program{engine, schedule, mini, [] {}};
     windows::TForm5& window = program.song_lists;
+};
+
+// The whole way a user takes, on the real player and the program's timers: "Список песен..." in the main
+// window, a folder scan into the current list, a search, and a double click that plays the found song.
+TEST_F(SongListWindowOnRealPlayer, AScannedSongFoundAndDoubleClickedPlaysAtOnce) {
+    testing_support::make_audio_file(rig.folder.native() / "drive_c" / "Music" / "new" / "chosen.wav", 3.0);
+    ASSERT_TRUE(start_playing());
     bool scripted = false;
     QTimer::singleShot(0, &window, [&] {
         child<QLineEdit>(window, "Edit1")->setText("C:\\Music");
@@ -304,28 +316,18 @@ TEST(SongListWindowOnRealPlayer, AScannedSongFoundAndDoubleClickedPlaysAtOnce) {
         << "the scan kept a and b with their values and added the new song";
     EXPECT_TRUE(wait_for([&] { return rig.gst_player.FileName() == "C:\\Music\\new\\chosen.wav" && rig.gst_player.Position() > 200; },
                          8000));
-    platform::set_work_area_provider(nullptr);
 }
 
 // CD listening on a simulated CD drive: the disc's songs play through the real engine, and the end of
 // CD listening brings back the normal list and the song it interrupted.
-TEST(SongListWindowOnRealPlayer, CdListeningPlaysTheDiscAndItsEndTheInterruptedSong) {
-    testing_support::RecordingDialogs dialogs;
-    platform::set_work_area_provider([] { return platform::WorkArea{0, 0, 1000, 700}; });
-    testing_support::RealEngine rig({"a.wav", "b.wav"}, 20.0);
+TEST_F(SongListWindowOnRealPlayer, CdListeningPlaysTheDiscAndItsEndTheInterruptedSong) {
     const std::filesystem::path disc = rig.folder.make_native_folder("disc");
     testing_support::make_audio_file(disc / "Track01.wav", 20.0);
     rig.folder.set_drives("C=" + (rig.folder.native() / "drive_c").string() + ";Z=/;E=" + disc.string() + ":cdrom:AUDIO");
-    engine::Engine& engine = *rig.engine;
-    korvint::TRaspisanie schedule;
-    windows::TForm1 mini{engine};
-    windows::ProgramWindows program(engine, schedule, mini, [] {});
-    program.playback_started();
-    ASSERT_TRUE(wait_for([&] { return rig.gst_player.FileName() == "C:\\Music\\a.wav"; }, 5000));
+    ASSERT_TRUE(start_playing());
     const std::string normal_queue = engine.lists.queue.path;
-    windows::TForm5& window = program.song_lists;
     const auto press_cd_button = [&](const QString& caption) {
-        QTimer::singleShot(0, &window, [&window, caption] {
+        QTimer::singleShot(0, &window, [this, caption] {
             EXPECT_EQ(child<QComboBox>(window, "ComboBox1")->currentText(), "E:\\ [AUDIO]");
             EXPECT_EQ(child<QPushButton>(window, "Button8")->text(), caption);
             child<QPushButton>(window, "Button8")->click();
@@ -345,5 +347,4 @@ TEST(SongListWindowOnRealPlayer, CdListeningPlaysTheDiscAndItsEndTheInterruptedS
     EXPECT_TRUE(wait_for([&] { return rig.gst_player.FileName() == "C:\\Music\\a.wav" && rig.gst_player.Position() > 100; }, 5000))
         << "the song that CD listening interrupted plays again";
     EXPECT_TRUE(dialogs.messages.empty());
-    platform::set_work_area_provider(nullptr);
 }
