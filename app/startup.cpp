@@ -25,7 +25,7 @@ namespace {
 
 using platform::cp1251;
 
-std::string in_program_folder(const std::string& utf8_name) { return korvint::exe_folder() + "\\" + cp1251(utf8_name); }
+std::string in_program_folder(const std::string& utf8_name) { return korvint::in_exe_folder(cp1251(utf8_name)); }
 
 const korvint::TextList& default_records() {
     static const korvint::TextList records{"?:\\WINDOWS\\Media\\flourish.mid", "?:\\WINDOWS\\Media\\onestop.mid",

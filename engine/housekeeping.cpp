@@ -60,12 +60,8 @@ void refresh_tray_icons(Engine& engine) {
 // The current list and the play queue: the file that "Файл списка песен=" names (or the default list
 // when it is missing), or the CD's lists in CD mode.
 void set_list_paths(Engine& engine) {
-    const std::string folder = korvint::exe_folder() + "\\";
-    engine.lists.current.path = engine.state.cd_mode ? folder + cp1251("Список песен (CD-диск).txt")
-                                                     : current_list_path(engine.lists.settings.lines);
-    engine.lists.queue.path = folder + (engine.state.cd_mode
-                                            ? cp1251("Список песен, ожидающих к воспроизведению (CD-диск).txt")
-                                            : cp1251("Список песен, ожидающих к воспроизведению.txt"));
+    engine.lists.current.path = engine.state.cd_mode ? cd_list_path() : current_list_path(engine.lists.settings.lines);
+    engine.lists.queue.path = engine.state.cd_mode ? cd_queue_path() : queue_path();
 }
 
 void follow_settings_file(Engine& engine) {

@@ -42,10 +42,13 @@ std::string read_setting(const korvint::TextList& settings, const Setting& setti
     return korvint::read_entry(settings, setting.key, setting.read_default);
 }
 
-std::string default_list_path() { return korvint::exe_folder() + cp1251("\\Список песен.txt"); }
+std::string default_list_path() { return korvint::in_exe_folder(cp1251("Список песен.txt")); }
+std::string cd_list_path() { return korvint::in_exe_folder(cp1251("Список песен (CD-диск).txt")); }
+std::string cd_queue_path() { return korvint::in_exe_folder(cp1251("Список песен, ожидающих к воспроизведению (CD-диск).txt")); }
+std::string queue_path() { return korvint::in_exe_folder(cp1251("Список песен, ожидающих к воспроизведению.txt")); }
 
 std::string current_list_path(const korvint::TextList& settings) {
-    const std::string named = korvint::exe_folder() + "\\" + read_setting(settings, setting_song_list_file());
+    const std::string named = korvint::in_exe_folder(read_setting(settings, setting_song_list_file()));
     return korvint::file_present(named) ? named : default_list_path();
 }
 

@@ -34,6 +34,10 @@ std::string read_setting(const korvint::TextList& settings, const Setting& setti
 // The program folder's "Список песен.txt", and the current list: the file that "Файл списка песен=" names
 // in the program folder, or the default list when that file does not exist.
 std::string default_list_path();
+// The lists of CD mode: the disc's songs and their play queue; the play queue outside CD mode.
+std::string cd_list_path();
+std::string cd_queue_path();
+std::string queue_path();
 std::string current_list_path(const korvint::TextList& settings);
 
 // The program folder's "Программа.ini".

@@ -14,14 +14,10 @@ namespace {
 
 using platform::cp1251;
 
-std::string in_program_folder(const std::string& name) { return korvint::exe_folder() + "\\" + name; }
-
-std::string cd_list_path() { return in_program_folder(cp1251("Список песен (CD-диск).txt")); }
-std::string cd_queue_path() { return in_program_folder(cp1251("Список песен, ожидающих к воспроизведению (CD-диск).txt")); }
 
 // A name whose second character is no ":" is a file of the program folder.
 std::string full_list_path(const std::string& name) {
-    if (name.size() >= 2 && name[1] != ':') return in_program_folder(name);
+    if (name.size() >= 2 && name[1] != ':') return korvint::in_exe_folder(name);
     return name;
 }
 
@@ -58,7 +54,7 @@ bool open_current_list(Engine& engine, const std::string& name) {
         korvint::delete_file(cd_list_path());
         korvint::delete_file(cd_queue_path());
     }
-    engine.lists.queue.path = in_program_folder(cp1251("Список песен, ожидающих к воспроизведению.txt"));
+    engine.lists.queue.path = queue_path();
     return was_cd;
 }
 

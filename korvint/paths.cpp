@@ -101,6 +101,8 @@ std::string exe_file_name() { return file_name_of(exe_path()); }
 
 std::string exe_folder() { return folder_of(exe_path()); }
 
+std::string in_exe_folder(const std::string& name) { return exe_folder() + "\\" + name; }
+
 std::optional<fs::path> native_path_of(const std::string& path) {
     return platform::drive_table().native_path(path);
 }

@@ -34,6 +34,8 @@ std::string extension_of(const std::string& path);
 std::string exe_path();
 std::string exe_file_name();
 std::string exe_folder();
+// A file of the program folder by its name.
+std::string in_exe_folder(const std::string& name);
 
 // The native path of a drive path: folders and file matched without letter case where the exact name is
 // absent. Nothing when the drive is unknown.

@@ -35,8 +35,6 @@ using korvint::from_widget_text;
 using korvint::to_widget_text;
 using platform::cp1251;
 
-std::string in_program_folder(const std::string& name) { return korvint::exe_folder() + "\\" + name; }
-
 bool confirmed(const std::string& caption, const std::string& question, std::initializer_list<std::string> values) {
     return korvint::ask_yes_no(caption, fill_template(question, values)) == 1;
 }
@@ -90,7 +88,7 @@ void TForm5::refresh() {
 void TForm5::choose_list() {
     const QListWidgetItem* item = ListBox1->currentItem();
     if (!item || !item->isSelected()) return;
-    shown_path_ = in_program_folder(from_widget_text(item->text()));
+    shown_path_ = korvint::in_exe_folder(from_widget_text(item->text()));
     Edit2->setText(item->text());
     load_working_list();
     const std::string first = songlists::song_path(korvint::get_line(working_, 0));
@@ -254,7 +252,7 @@ void TForm5::open_list_file() {
 void TForm5::delete_list_file() {
     const QListWidgetItem* item = ListBox1->currentItem();
     if (!item) return;
-    const std::string path = in_program_folder(from_widget_text(item->text()));
+    const std::string path = korvint::in_exe_folder(from_widget_text(item->text()));
     static const std::string question = cp1251("Вы действительно хотите удалить файл \"%s\" со списком песен из компьютера?");
     if (!confirmed(cp1251("Удаление списка песен"), question, {path})) return;
     korvint::delete_file(path);
@@ -299,7 +297,7 @@ std::optional<korvint::TextList> TForm5::scan_with_progress(const std::string& f
 void TForm5::start_build() {
     auto scanned = scan_with_progress(from_widget_text(Edit1->text()));
     if (!scanned) return;
-    build_.start(std::move(*scanned), in_program_folder(from_widget_text(Edit2->text())), CheckBox1->isChecked(),
+    build_.start(std::move(*scanned), korvint::in_exe_folder(from_widget_text(Edit2->text())), CheckBox1->isChecked(),
                  CheckBox2->isChecked());
     show_status(0, build_.status(0));
     Timer2.stop();
