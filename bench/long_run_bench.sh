@@ -2,7 +2,10 @@
 # Runs the program for a while (default 600 s) over 120 generated 5-second songs in list order, audio to
 # "fakesink sync=true", and beside it, in the same window, a bare gst-launch-1.0 playbin playing the same
 # songs one after another, a process per song. Both run at the same time, so other work on the machine
-# weighs on both alike. Prints the CPU use of both (share of one core, from /proc and from the bare loop's
+# weighs on both alike. A third process in the same window, build/bench/prescribed_writes, does nothing but
+# the writes the program's rules ask of it while it plays (the scratch file at every 50 ms tick, the
+# settings file at every housekeeping tick): no program that keeps those rules can cost less than the bare
+# player plus that. Prints the CPU use of all three (share of one core, from /proc and from the bare loop's
 # own accounting), their difference and ratio, and the program's memory (VmRSS) at the start and at the
 # end. The program runs from a folder of its own under an executable name of its own, with its own
 # configuration and drive table (tests/desktop/program_folder.sh), so no other running copy is disturbed
@@ -17,8 +20,10 @@ source "$root/tests/desktop/program_folder.sh"
 
 folder=$(mktemp -d "${TMPDIR:-/tmp}/melodronik-long-run-XXXXXX")
 program=""
+writes=""
 cleanup() {
     [ -n "$program" ] && end_program "$program"
+    [ -n "$writes" ] && kill "$writes" 2> /dev/null
     rm -rf "$folder"
 }
 trap cleanup EXIT
@@ -41,8 +46,13 @@ now_us() { echo "${EPOCHREALTIME/./}"; }
     cd "$folder" && exec env QT_QPA_PLATFORM=offscreen "$PROGRAM" > "$folder/program.log" 2>&1
 ) &
 program=$!
+mkdir -p "$folder/writes"
+QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$folder/runtime" "$(dirname "$executable")/bench/prescribed_writes" \
+    "$folder/writes" > /dev/null 2>&1 &
+writes=$!
 sleep 5
 start_cpu=$(cpu_ticks $program)
+start_writes=$(cpu_ticks $writes)
 start_rss=$(rss_kb $program)
 start=$(now_us)
 
@@ -60,6 +70,7 @@ done'
 /usr/bin/time -f '%e %U %S' -o "$folder/bare.time" bash -c "$bare_loop" bare "$seconds" "$folder/drive_c/Music"
 
 end_cpu=$(cpu_ticks $program)
+end_writes=$(cpu_ticks $writes)
 end_rss=$(rss_kb $program)
 window_us=$(($(now_us) - start))
 
@@ -68,5 +79,8 @@ program_share=$(echo "($end_cpu - $start_cpu) / $ticks / ($window_us / 1000000) 
 bare_share=$(echo "($bare_user + $bare_system) / $bare_wall * 100" | bc -l)
 printf 'program: %.2f %% of a core; bare gst-launch-1.0 beside it: %.2f %% of a core; difference %.2f points (aim: at most 0.5); ratio %.2f\n' \
     "$program_share" "$bare_share" "$(echo "$program_share - $bare_share" | bc -l)" "$(echo "$program_share / $bare_share" | bc -l)"
+writes_share=$(echo "($end_writes - $start_writes) / $ticks / ($window_us / 1000000) * 100" | bc -l)
+printf 'the prescribed writes alone: %.2f %% of a core, so the floor for the difference is about %.2f points\n' \
+    "$writes_share" "$writes_share"
 printf 'program memory (VmRSS): %d MB at the start, %d MB after %d s (aim: under 80 MB, not growing)\n' \
     $((start_rss / 1024)) $((end_rss / 1024)) "$seconds"
