@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# Kills the real program with SIGKILL at random moments while it plays songs a fifth of a second long in
+# list order, and starts it again after each kill. Every song change replaces the settings file, the play
+# queue, the recent songs and the scratch file and appends to the short songs; the timetable writes the
+# measured lengths into the list. After each kill every file the program writes must still be whole: a
+# file that had content is not empty, every line ends in CR LF, the settings file and its backup hold
+# their keys in the order the program writes them, the list holds exactly its songs (flags and lengths may
+# differ), the queue, the recent and the short songs hold only songs of the list. At the end the program
+# must still play.
+# Usage: kill_test.sh EXECUTABLE DRIVE_C [KILLS]   (default 40; bench/kill_bench.sh runs it with more)
+set -uo pipefail
+# shellcheck source=../desktop/program_folder.sh
+source "$(dirname "$0")/../desktop/program_folder.sh"
+executable=$(realpath "$1")
+drive_c=$2
+kills=${3:-40}
+
+folder=$(mktemp -d "${TMPDIR:-/tmp}/melodronik-kill-XXXXXX")
+program=""
+cleanup() {
+    [ -n "$program" ] && kill -KILL "$program" 2> /dev/null
+    rm -rf "$folder"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    echo "--- the folder's files:" >&2
+    ls -la "$folder" >&2
+    exit 1
+}
+make_program_folder "$folder" "$executable" "$drive_c"
+
+settings="Программа.ini"
+list="Список песен.txt"
+queue="Список песен, ожидающих к воспроизведению.txt"
+recent="Список последних песен.txt"
+short="Короткие песни.txt"
+errors="Ошибки программы.txt"
+scratch="Конфигурация.tmp"
+registry="config/Melodronik/registry.ini"
+
+songs=()
+for i in $(seq 1 12); do
+    gst-launch-1.0 -q audiotestsrc num-buffers=10 freq=$((300 + 20 * i)) ! audio/x-raw,rate=44100,channels=1 \
+        ! wavenc ! filesink location="$folder/drive_c/Music/song$i.wav"
+    songs+=("?:\\Music\\song$i.wav")
+done
+write_text "$folder/$list" "${songs[@]/#/+++}"
+write_text "$folder/$settings" "RadioButton=2" "CheckBox3.Checked=1"
+printf '%s\n' "${songs[@]}" | sort > "$folder/songs.expected"
+
+start() {
+    (
+        program_environment "$folder"
+        cd "$folder" && exec env QT_QPA_PLATFORM=offscreen "$PROGRAM" >> "$folder/program.log" 2>&1
+    ) &
+    program=$!
+}
+
+utf8() { iconv -f CP1251 -t UTF-8 "$folder/$1" 2> /dev/null | tr -d '\r'; }
+# The keys of a settings file, in their order ("[...]" lines as they stand).
+keys_of() { utf8 "$1" | sed 's/=.*/=/'; }
+# The song paths of a list file: the record without its three flags and its ":>" lengths.
+list_songs() { utf8 "$list" | cut -c4- | sed 's/:>.*//' | sort; }
+
+# Every line of a file with content ends in CR LF.
+check_line_ends() {
+    local file="$folder/$1"
+    [ -s "$file" ] || return 0
+    [ -z "$(tail -c 1 "$file")" ] || fail "$1 ends in the middle of a line"
+    ! LC_ALL=C grep -qE $'(^|[^\r])$' "$file" || fail "$1 has a line that does not end in CR LF"
+}
+
+# A file that had content at the last check is not empty now.
+declare -A had_content
+check_not_emptied() {
+    local name=$1 file="$folder/$1"
+    if [ -n "${had_content[$name]:-}" ] && [ ! -s "$file" ]; then fail "$name lost its content"; fi
+    [ -s "$file" ] && had_content[$name]=1
+    return 0
+}
+
+check_only_songs_of_the_list() {
+    local extra
+    extra=$(utf8 "$1" | grep -vxFf "$folder/songs.expected")
+    [ -z "$extra" ] || fail "$1 holds lines that are no song of the list: $extra"
+}
+
+check_files() {
+    local name
+    for name in "$settings" "$settings~" "$list" "$queue" "$recent" "$short" "$errors" "$scratch" internet.ini; do
+        check_not_emptied "$name"
+        check_line_ends "$name"
+    done
+    check_not_emptied "$registry"
+    [ "$(keys_of "$settings")" = "$settings_keys" ] || fail "the settings file lost its form: $(keys_of "$settings")"
+    if [ -s "$folder/$settings~" ]; then
+        [ "$(keys_of "$settings~")" = "$settings_keys" ] || fail "the settings backup lost its form"
+    fi
+    [ "$(list_songs)" = "$(cat "$folder/songs.expected")" ] || fail "the list no longer holds exactly its songs"
+    for name in "$queue" "$recent" "$short"; do check_only_songs_of_the_list "$name"; done
+    if [ -s "$folder/$registry" ]; then
+        head -n 1 "$folder/$registry" | grep -qx '\[SOFTWARE\]' || fail "the registry store lost its form"
+    fi
+}
+
+scratch_position() { scratch_value "$folder" 4; }
+wait_for_music() {
+    local first
+    for _ in $(seq 1 100); do
+        first=$(scratch_position)
+        [ "$first" -gt 0 ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# A first run, ended as a logout ends it, gives the settings file's keys in the program's order.
+start
+wait_for_music || fail "no music on the first start"
+end_program "$program"
+program=""
+settings_keys=$(keys_of "$settings")
+[ "$(echo "$settings_keys" | wc -l)" -ge 10 ] || fail "the first run wrote no settings file: $settings_keys"
+
+for kill in $(seq 1 "$kills"); do
+    start
+    sleep "$((RANDOM % 2)).$(printf '%03d' $((RANDOM % 1000)))"
+    kill -KILL "$program"
+    wait "$program" 2> /dev/null
+    program=""
+    check_files
+    # A copy started within 15 s of a crash takes the dead copy's fresh heartbeat for a running copy; the
+    # scratch file is for running copies only, so it goes as after a long enough pause.
+    rm -f "$folder/$scratch"
+    unset "had_content[$scratch]"
+done
+
+start
+wait_for_music || fail "no music after $kills kills"
+end_program "$program"
+program=""
+changes=$(utf8 "$short" | wc -l)
+[ "$changes" -gt 0 ] || fail "no song ended between the kills"
+echo "PASS: $kills kills at random moments over $changes song changes, every file whole, and the program plays on"
