@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -10,6 +11,7 @@
 #include "app/program_restart.h"
 #include "app/startup.h"
 #include "korvint/app_identity.h"
+#include "korvint/error_log.h"
 #include "korvint/library_startup.h"
 #include "korvint/single_instance.h"
 #include "platform/cp1251.h"
@@ -45,7 +47,7 @@ Program::LibraryStart::LibraryStart() {
     korvint::start_library();
     korvint::set_application_title(platform::cp1251("Мелодроник"));
     QApplication::setQuitOnLastWindowClosed(false);
-    warn_if_program_folder_unwritable();
+    unwritable_folder_notice = unwritable_program_folder_notice();
 }
 
 Program::Program()
@@ -74,7 +76,13 @@ bool Program::start() {
     return true;
 }
 
-int Program::run() { return QApplication::exec(); }
+int Program::run() {
+    // Shown from the running loop, so that the ticks play on under the box.
+    if (const auto notice = library_.unwritable_folder_notice) {
+        QTimer::singleShot(0, [text = *notice] { korvint::show_notice(text); });
+    }
+    return QApplication::exec();
+}
 
 // The tray icons go with the main window at the end; the scratch file object goes now, so that the
 // primary copy's file is deleted and the ticks find no scratch object and return at once. The loop is

@@ -5,6 +5,8 @@
 #include <QSocketNotifier>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "engine/engine.h"
 #include "korvint/foto_autor.h"
@@ -36,6 +38,7 @@ private:
     // First of all: the library's start and the title, before anything reads the program folder.
     struct LibraryStart {
         LibraryStart();
+        std::optional<std::string> unwritable_folder_notice;
     } library_;
     korvint::TFotoAutor author_panel_;  // watches for the author panel's keys from the library's start on
     std::unique_ptr<korvint::TKonfiguratsiya> scratch_;

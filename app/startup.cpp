@@ -53,9 +53,9 @@ std::optional<std::string> program_folder_problem() {
            ". Добавьте диск, который ее содержит, например Z=/.";
 }
 
-void warn_if_program_folder_unwritable() {
+std::optional<std::string> unwritable_program_folder_notice() {
     const std::filesystem::path folder = platform::executable_path().parent_path();
-    if (korvint::files_can_be_made_in(folder)) return;
+    if (korvint::files_can_be_made_in(folder)) return std::nullopt;
     static const std::string pattern = cp1251(
         "Папка программы закрыта для записи: %s.\rПрограмма \"%s\" будет играть музыку, но не сохранит ни настроек, "
         "ни списков песен, ни очереди. Разрешите запись в эту папку и запустите программу снова.");
@@ -64,7 +64,7 @@ void warn_if_program_folder_unwritable() {
     std::string line = platform::to_utf8(text);
     std::replace(line.begin(), line.end(), '\r', '\n');
     std::fprintf(stderr, "%s\n", line.c_str());
-    korvint::show_notice(text);
+    return text;
 }
 
 void load_program_lists(engine::Engine& engine) {

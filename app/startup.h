@@ -13,9 +13,11 @@ namespace app {
 // a drive holds it.
 std::optional<std::string> program_folder_problem();
 
-// A program folder that cannot be written is named in a box and on the standard error stream: the program
-// plays, but keeps nothing that it changes.
-void warn_if_program_folder_unwritable();
+// A program folder that cannot be written is named on the standard error stream at once, and the text for
+// a box is returned (nothing when the folder can be written): the program plays, but keeps nothing that it
+// changes. The box is shown once the music plays, since a box before the start would hold the music back
+// in an empty shop until somebody clicks.
+std::optional<std::string> unwritable_program_folder_notice();
 
 // Settings normalised (written by the primary copy), the current list (a primary copy fills an empty one
 // with the three default tunes and saves it), the play queue and the recent songs, into the engine; then

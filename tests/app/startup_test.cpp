@@ -123,11 +123,10 @@ TEST_F(Startup, ListsThatCannotBeReadStartWithTheDefaultTunes) {
     EXPECT_EQ(log[0].rfind(cp1251("Невозможно прочитать файл: ") + engine.lists.current.path + " (", 0), 0u) << log[0];
 }
 
-// A program folder that cannot be written is named at start, in a box and on the standard error stream;
-// then the program goes on.
+// A program folder that cannot be written is named at start on the standard error stream at once; the
+// box's text is handed back for the running program to show, and no box holds the start.
 TEST_F(Startup, ProgramFolderThatCannotBeWrittenIsNamedAtStart) {
-    app::warn_if_program_folder_unwritable();
-    EXPECT_TRUE(dialogs.messages.empty()) << "a folder that can be written";
+    EXPECT_FALSE(app::unwritable_program_folder_notice()) << "a folder that can be written";
     const struct {
         const char* what;
         bool make_read_only;
@@ -141,14 +140,14 @@ TEST_F(Startup, ProgramFolderThatCannotBeWrittenIsNamedAtStart) {
             std::filesystem::permissions(program, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
         }
         platform::set_executable_path(program / "melodronik");
-        dialogs.messages.clear();
         testing::internal::CaptureStderr();
-        app::warn_if_program_folder_unwritable();
+        const auto notice = app::unwritable_program_folder_notice();
         const std::string said = testing::internal::GetCapturedStderr();
         platform::set_executable_path(folder.native() / "melodronik");
-        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_TRUE(dialogs.messages.empty()) << "no box before the music plays";
+        ASSERT_TRUE(notice);
         const std::string text = cp1251("Папка программы закрыта для записи: ") + cp1251(program.string());
-        EXPECT_EQ(dialogs.messages[0].text.rfind(text, 0), 0u) << platform::to_utf8(dialogs.messages[0].text);
+        EXPECT_EQ(notice->rfind(text, 0), 0u) << platform::to_utf8(*notice);
         EXPECT_NE(said.find("Папка программы закрыта для записи: " + program.string()), std::string::npos) << said;
     }
 }

@@ -1,0 +1,175 @@
+#!/usr/bin/env bash
+# The real program in damaged surroundings, one case after another: its folder or one of its files closed
+# for writing, a file replaced by a folder, a line of 1 MB, bytes that are no Windows-1251 text, a full
+# disk, the playing song deleted or cut short while it plays. In each case the program must go on
+# running, music must go on (the position moves, or the next song comes), the list must keep its songs and
+# the error log must not flood.
+# Run by root, the program runs as "nobody" so that closed files are closed for it; a full disk needs a
+# small tmpfs, and that case is skipped with a message where mounting is not allowed.
+# Usage: damaged_surroundings_test.sh EXECUTABLE DRIVE_C [CASE]   (one case by its name, or all)
+set -uo pipefail
+# shellcheck source=../desktop/program_folder.sh
+source "$(dirname "$0")/../desktop/program_folder.sh"
+executable=$(realpath "$1")
+drive_c=$2
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/melodronik-damaged-XXXXXX")
+chmod 755 "$work"
+program=""
+mounted=""
+cleanup() {
+    [ -n "$program" ] && kill -KILL "$program" 2> /dev/null
+    [ -n "$mounted" ] && umount "$mounted" 2> /dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+
+list="Список песен.txt"
+settings="Программа.ini"
+queue="Список песен, ожидающих к воспроизведению.txt"
+errors="Ошибки программы.txt"
+
+run_as=()
+[ "$(id -u)" = 0 ] && run_as=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
+
+# A program folder at FOLDER with six 3 s songs in list order; the songs are listed in FOLDER/songs.
+prepare() {
+    local folder=$1
+    make_program_folder "$folder" "$executable" "$drive_c"
+    local songs=()
+    for i in 1 2 3 4 5 6; do
+        make_song "$folder/drive_c/Music/song$i.wav" 3 $((300 + 40 * i))
+        songs+=("?:\\Music\\song$i.wav")
+    done
+    write_text "$folder/$list" "${songs[@]/#/+++}"
+    write_text "$folder/$settings" "RadioButton=2" "CheckBox3.Checked=1" "CheckBox4.Checked=0"
+    printf '%s\n' "${songs[@]}" | sort > "$folder/songs"
+    mkdir -p "$folder/cache"
+    [ ${#run_as[@]} = 0 ] || chown -R 65534:65534 "$folder"
+}
+
+start() {
+    local folder=$1
+    (
+        program_environment "$folder"
+        export XDG_CACHE_HOME="$folder/cache" HOME="$folder"
+        cd "$folder" && exec env QT_QPA_PLATFORM=offscreen "${run_as[@]}" "$PROGRAM" > "$folder/program.log" 2>&1
+    ) &
+    program=$!
+}
+
+# The song paths of the list, sorted: the record without its flags and its ":>" lengths; lines that are
+# no song (such as a line of 1 MB) are left out.
+list_songs() {
+    iconv -f CP1251 -t UTF-8 -c "$1/$list" | tr -d '\r' | grep -E '^...\?:\\' | cut -c4- | sed 's/:>.*//' | sort
+}
+
+# The song files the program holds open, the position of the playing song and the songs played: music
+# goes on when one of them moves within 8 s. The open files tell where the program cannot write its own.
+open_songs() { find "/proc/$program/fd" -lname "$1/drive_c/Music/*" -printf '%l ' 2> /dev/null; }
+progress() {
+    echo "$(open_songs "$1")|$(scratch_value "$1" 4)|$(wc -l 2> /dev/null < "$1/Список последних песен.txt")"
+}
+music_goes_on() {
+    local folder=$1 before
+    before=$(progress "$folder")
+    for _ in $(seq 1 80); do
+        sleep 0.1
+        [ "$(progress "$folder")" != "$before" ] && return 0
+    done
+    return 1
+}
+wait_for_music() {
+    for _ in $(seq 1 100); do
+        [ -n "$(open_songs "$1")" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# The song the program plays now, as a native file: the head of the queue.
+playing_song() {
+    local stored
+    stored=$(read_text_line "$1/$queue" 1)
+    stored=${stored#?:\\}
+    echo "$1/drive_c/${stored//\\//}"
+}
+
+case_fails() {
+    echo "FAIL: $1: $2" >&2
+    sed 's/^/    program: /' "$3/program.log" | tail -5 >&2
+    failures=$((failures + 1))
+}
+
+# run_case NAME BEFORE_START WHILE_PLAYING [FOLDER]: the setup before the start, the damage while a song
+# plays (either may be ":"), then the common checks.
+run_case() {
+    local name=$1 before=$2 during=$3 folder=${4:-$work/$1}
+    mkdir -p "$folder"
+    prepare "$folder"
+    "$before" "$folder"
+    start "$folder"
+    if ! wait_for_music "$folder"; then
+        case_fails "$name" "no music after the start" "$folder"
+    else
+        "$during" "$folder"
+        sleep 1
+        if ! kill -0 "$program" 2> /dev/null; then
+            case_fails "$name" "the program ended" "$folder"
+        elif ! music_goes_on "$folder"; then
+            case_fails "$name" "the music stopped" "$folder"
+        elif [ "$(list_songs "$folder")" != "$(cat "$folder/songs")" ]; then
+            case_fails "$name" "the list lost songs: $(list_songs "$folder" | tr '\n' ' ')" "$folder"
+        elif [ -f "$folder/$errors" ] && [ "$(wc -l < "$folder/$errors")" -gt 6 ]; then
+            case_fails "$name" "the error log floods: $(wc -l < "$folder/$errors") lines" "$folder"
+        else
+            echo "ok: $name"
+        fi
+    fi
+    kill -KILL "$program" 2> /dev/null
+    wait "$program" 2> /dev/null
+    program=""
+}
+
+close_folder() { chmod -R a-w "$1"; chmod u+w "$1/cache" "$1/config" "$1/runtime"; }
+close_settings() { chmod a-w "$1/$settings"; }
+queue_as_folder() { mkdir -p "$1/$queue"; }
+long_line() {
+    { head -c 1048576 /dev/zero | tr '\0' 'x'; printf '\r\n'; } >> "$1/$list"
+}
+not_cp1251() {
+    printf '+++\x98\xff\xfe\xc3\xa9.mp3\r\n\x98=\xff\r\n' >> "$1/$list"
+    printf 'RadioButton=\xd0\xb4\x98\r\n' >> "$1/$settings"
+}
+delete_playing() { rm -f "$(playing_song "$1")"; }
+cut_playing() { truncate -s 2000 "$(playing_song "$1")"; }
+fill_disk() { dd if=/dev/zero of="$1/filler" bs=64k 2> /dev/null; sync; }
+
+only=${3:-}
+cases=(
+    "closed_folder close_folder :"
+    "closed_settings_file close_settings :"
+    "queue_replaced_by_a_folder queue_as_folder :"
+    "line_of_1_MB long_line :"
+    "bytes_that_are_no_text not_cp1251 :"
+    "playing_song_deleted : delete_playing"
+    "playing_song_cut_short : cut_playing"
+)
+for c in "${cases[@]}"; do
+    # shellcheck disable=SC2086  # a case is its three words
+    [ -z "$only" ] || [[ $c == "$only "* ]] && run_case $c
+done
+
+mkdir -p "$work/full_disk"
+if [ -n "$only" ] && [ "$only" != full_disk ]; then
+    :
+elif mount -t tmpfs -o size=48m tmpfs "$work/full_disk" 2> /dev/null; then
+    mounted="$work/full_disk"
+    run_case full_disk : fill_disk "$work/full_disk"
+else
+    echo "skipped: full_disk (a tmpfs cannot be mounted here)"
+fi
+
+[ $failures = 0 ] || exit 1
+echo "PASS: every damaged surrounding leaves the program running, the music going and the list whole"
