@@ -1,7 +1,9 @@
 // A running copy of the program's library for the single-instance test: starts the library against the
 // given program folder, prints whether it is the primary copy, keeps its scratch file object for the
-// given time and ends normally. Arguments: native program folder, milliseconds to run.
+// given time or until its standard input closes, and ends normally. Arguments: native program folder,
+// milliseconds to run.
 #include <QCoreApplication>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <cstdio>
@@ -21,5 +23,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     korvint::TKonfiguratsiya scratch;
     QTimer::singleShot(std::stoi(argv[2]), &application, &QCoreApplication::quit);
+    QSocketNotifier input(0, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &application, &QCoreApplication::quit);
     return application.exec();
 }

@@ -30,9 +30,13 @@ public:
         process_.waitForReadyRead(5000);
         primary_ = process_.readAllStandardOutput().trimmed() == "primary=1";
     }
-    ~Copy() { process_.waitForFinished(); }
+    ~Copy() { finish(); }
     bool primary() const { return primary_; }
-    void finish() { process_.waitForFinished(); }
+    // Ends the copy normally: it ends when its standard input closes.
+    void finish() {
+        process_.closeWriteChannel();
+        process_.waitForFinished();
+    }
     void kill() {
         ::kill(static_cast<pid_t>(process_.processId()), SIGKILL);
         process_.waitForFinished();
@@ -135,7 +139,7 @@ TEST(SingleInstance, RealProcessesAgreeOnOnePrimaryCopy) {
     ProgramFolder folder;
     const std::string scratch = scratch_file_path();
     {
-        Copy first(folder, 2500);
+        Copy first(folder, 60000);
         EXPECT_TRUE(first.primary());
         EXPECT_TRUE(heartbeat_appears(scratch, 1200));
         Copy second(folder, 0);
