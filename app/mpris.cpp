@@ -142,8 +142,8 @@ void MprisService::publish() {
         return;
     }
     if (!bus.registerObject(object_path, this) || !bus.registerService(service_name)) {
-        say("имя " + service_name.toStdString() + " на шине D-Bus занято другой программой: " +
-            bus.lastError().message().toStdString());
+        say("имя " + service_name.toStdString() + " на шине D-Bus занято другой программой, клавиши мультимедиа "
+            "управляют ею");
         bus.unregisterObject(object_path);
         return;
     }
