@@ -85,7 +85,8 @@ public:
         metadata.insert("mpris:length", qlonglong(view.length_ms) * 1000);
         metadata.insert("xesam:title", utf8(korvint::bare_name_of(view.song)));
         if (const auto native = korvint::native_path_of(view.song)) {
-            metadata.insert("xesam:url", QUrl::fromLocalFile(QString::fromStdString(native->string())).toString(QUrl::FullyEncoded));
+            const QUrl url = QUrl::fromLocalFile(QString::fromStdString(native->string()));
+            metadata.insert("xesam:url", url.toString(QUrl::FullyEncoded));
         }
         return metadata;
     }
@@ -153,18 +154,23 @@ void MprisService::publish() {
 void MprisService::follow_engine() {
     if (!published_) return;
     const MprisView now = mpris_view(engine_);
-    if (now.song != view_.song) track_id_ = now.song_open ? QStringLiteral("/ru/melodronik/track/%1").arg(++track_count_) : no_track;
+    if (now.song != view_.song) {
+        track_id_ = now.song_open ? QStringLiteral("/ru/melodronik/track/%1").arg(++track_count_) : no_track;
+    }
     const std::vector<const char*> changed = changed_properties(view_, now);
     view_ = now;
-    if (!changed.empty()) {
-        QVariantMap values;
-        for (const char* name : changed) values.insert(name, player_->property(name));
-        QDBusMessage signal = QDBusMessage::createSignal(object_path, "org.freedesktop.DBus.Properties", "PropertiesChanged");
-        signal << player_interface << values << QStringList();
-        QDBusConnection::sessionBus().send(signal);
-    }
+    if (!changed.empty()) announce(changed);
     const std::int64_t position = engine_.player.Position();
     if (jumps_.jumped(now.song, position, platform::now())) player_->Seeked(qlonglong(position) * 1000);
+}
+
+void MprisService::announce(const std::vector<const char*>& changed) {
+    QVariantMap values;
+    for (const char* name : changed) values.insert(name, player_->property(name));
+    QDBusMessage signal =
+        QDBusMessage::createSignal(object_path, "org.freedesktop.DBus.Properties", "PropertiesChanged");
+    signal << player_interface << values << QStringList();
+    QDBusConnection::sessionBus().send(signal);
 }
 
 }  // namespace app

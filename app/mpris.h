@@ -30,6 +30,8 @@ private:
     void publish();
     // Announces what changed since the last tick: the properties, and Seeked after a jump of the song.
     void follow_engine();
+    // PropertiesChanged with the new values of the named player properties.
+    void announce(const std::vector<const char*>& changed);
 
     engine::Engine& engine_;
     MprisPlayer* player_;  // an adaptor, owned by this object
