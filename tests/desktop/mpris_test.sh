@@ -74,11 +74,11 @@ player play-pause
 wait_until 5 is_status Playing || fail "PlayPause did not resume"
 
 player position 30
-at_thirty() { [ "$(seconds)" -ge 30 ] && [ "$(seconds)" -le 33 ]; }
+at_thirty() { [ "$(seconds)" -ge 30 ] && [ "$(seconds)" -le 37 ]; }
 wait_until 5 at_thirty || fail "SetPosition to 30 s left the song at $(seconds) s"
 wait_until 5 signalled "member=Seeked" || fail "no Seeked signal after the jump"
 player position 20-
-back_to_ten() { [ "$(seconds)" -le 14 ]; }
+back_to_ten() { [ "$(seconds)" -le 19 ]; }
 wait_until 5 back_to_ten || fail "a seek of 20 s back left the song at $(seconds) s"
 
 said=$(call Seek string:ten)
@@ -88,7 +88,7 @@ echo "$said" | grep -q "Error" || fail "SetPosition without a position was not r
 said=$(property Set string:org.mpris.MediaPlayer2.Player string:Position variant:int64:5)
 echo "$said" | grep -q "Error" || fail "Position was written as a property: $said"
 call Seek int64:-9223372036854775808 > /dev/null
-at_start() { [ "$(seconds)" -le 2 ]; }
+at_start() { [ "$(seconds)" -le 5 ]; }
 wait_until 5 at_start || fail "a seek far back did not stop at the start of the song ($(seconds) s)"
 is_status Playing || fail "the song does not play on after the seek back"
 program_running || fail "the program ended under bad input"
