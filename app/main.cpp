@@ -2,7 +2,10 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <filesystem>
+#include <iostream>
 
+#include "app/command_line.h"
 #include "app/program.h"
 #include "app/startup.h"
 #include "korvint/dialog_seam.h"
@@ -25,6 +28,10 @@ void quiet_headless_warnings() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::string program_name = std::filesystem::path(argv[0]).filename().string();
+    if (const auto exit_code = app::answer_command_line(program_name, {argv + 1, argv + argc}, std::cout, std::cerr)) {
+        return *exit_code;
+    }
     // Without a drive for the program folder none of the program's files would be found: it would play
     // nothing and say nothing, so it refuses to start.
     if (const auto problem = app::program_folder_problem()) {

@@ -64,6 +64,7 @@ bool Program::start() {
     engine_.hooks.restart_program = restart_program;
     start_engine(engine_);
     windows_->driver.follow_engine();
+    if (korvint::primary_copy) mpris_ = std::make_unique<MprisService>(engine_, windows_->driver);
     stop_signals_ = watch_stop_signals([this] { close(); });
 
     TForm4 delay(engine_, [this] { windows_->playback_started(); });

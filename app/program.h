@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/mpris.h"
 #include "engine/engine.h"
 #include "korvint/foto_autor.h"
 #include "korvint/raspisanie.h"
@@ -48,6 +49,7 @@ private:
     engine::Engine engine_;
     std::unique_ptr<windows::TForm1> mini_;
     std::unique_ptr<windows::ProgramWindows> windows_;
+    std::unique_ptr<MprisService> mpris_;  // primary copy only; goes before the windows' tick driver
     std::unique_ptr<QSocketNotifier> stop_signals_;
     bool closed_ = false;  // the close command has run
 };

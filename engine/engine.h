@@ -19,6 +19,9 @@ class TKonfiguratsiya;
 
 namespace engine {
 
+// The program's version, as the main window and the command line show it.
+inline constexpr const char* program_version = "16.07.2019";
+
 enum class PlayMode { none = 0, random = 1, list_order = 2, shuffle = 3 };
 
 // One song opened during a load-time calibration.
@@ -191,7 +194,7 @@ public:
     std::function<bool()> may_work_now;
     korvint::TKonfiguratsiya* scratch = nullptr;
     bool started = false;
-    std::string version = "16.07.2019";
+    std::string version = program_version;
     EngineState state;
     Lists lists;
     Options options;

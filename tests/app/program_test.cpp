@@ -69,6 +69,13 @@ protected:
         return korvint::safe_int(korvint::read_entry(lines_of("Программа.ini"), "MediaPlayer1.Position=", "0"));
     }
 
+    std::set<std::string> folder_entries() const {
+        std::set<std::string> entries;
+        for (const auto& entry : fs::directory_iterator(folder.native())) entries.insert(entry.path().filename().string());
+        return entries;
+    }
+    static std::set<std::string> untouched_folder() { return {"drive_c", "melodronik", "scripted_program"}; }
+
     testing_support::ProgramFolder folder;
 };
 
@@ -147,9 +154,29 @@ TEST_F(Program, DriveTableWithoutTheProgramFolderIsRefusedBeforeAnythingIsWritte
     const std::string said = program.readAllStandardError().toStdString();
     EXPECT_NE(said.find("MELODRONIK_DRIVES"), std::string::npos) << said;
     EXPECT_NE(said.find(folder.native().string()), std::string::npos) << said;
-    std::set<std::string> files;
-    for (const auto& entry : fs::directory_iterator(folder.native())) files.insert(entry.path().filename().string());
-    EXPECT_EQ(files, (std::set<std::string>{"drive_c", "melodronik", "scripted_program"}));
+    EXPECT_EQ(folder_entries(), untouched_folder());
+}
+
+// Asking for the help or the version, or a mistyped option, needs no display and touches no file.
+TEST_F(Program, CommandLineIsAnsweredWithoutDisplayAndWithoutFiles) {
+    const struct {
+        const char* argument;
+        int exit_code;
+        const char* said;
+    } cases[] = {{"--help", 0, "--version"}, {"--version", 0, "16.07.2019"}, {"--random", 2, "--random"}};
+    for (const auto& c : cases) {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(name);
+        environment.insert("XDG_CONFIG_HOME", QString::fromStdString((folder.native() / "config").string()));
+        program.setProcessEnvironment(environment);
+        program.start(QString::fromStdString((folder.native() / "melodronik").string()), {c.argument});
+        ASSERT_TRUE(program.waitForFinished(10000));
+        EXPECT_EQ(program.exitCode(), c.exit_code) << c.argument;
+        const QByteArray said = c.exit_code == 0 ? program.readAllStandardOutput() : program.readAllStandardError();
+        EXPECT_TRUE(said.contains(c.said)) << c.argument << ": " << said.toStdString();
+        EXPECT_EQ(folder_entries(), untouched_folder()) << c.argument;
+    }
 }
 
 // A stop signal (a logout, a service stop) while the start delay counts down ends the program as well.
