@@ -47,6 +47,10 @@ private:
     bool primary_ = false;
 };
 
+// The heartbeat comes once a second; the limit only keeps a broken copy from holding the test for ever, and
+// is wide for a loaded machine and the sanitizers.
+constexpr int heartbeat_limit_ms = 10000;
+
 bool heartbeat_appears(const std::string& scratch, int limit_ms) {
     QElapsedTimer clock;
     clock.start();
@@ -141,7 +145,7 @@ TEST(SingleInstance, RealProcessesAgreeOnOnePrimaryCopy) {
     {
         Copy first(folder, 60000);
         EXPECT_TRUE(first.primary());
-        EXPECT_TRUE(heartbeat_appears(scratch, 1200));
+        EXPECT_TRUE(heartbeat_appears(scratch, heartbeat_limit_ms));
         Copy second(folder, 0);
         EXPECT_FALSE(second.primary());
         second.finish();
@@ -152,7 +156,7 @@ TEST(SingleInstance, RealProcessesAgreeOnOnePrimaryCopy) {
     {
         Copy killed(folder, 60000);
         EXPECT_TRUE(killed.primary());
-        EXPECT_TRUE(heartbeat_appears(scratch, 1200));
+        EXPECT_TRUE(heartbeat_appears(scratch, heartbeat_limit_ms));
         killed.kill();
         EXPECT_TRUE(file_present(scratch));
         EXPECT_FALSE(Copy(folder, 0).primary()) << "a fresh heartbeat of a killed copy";
