@@ -10,6 +10,8 @@
 #include "app/delay_window.h"
 #include "app/program_restart.h"
 #include "app/startup.h"
+#include "engine/play_report.h"
+#include "engine/work_coverage.h"
 #include "korvint/app_identity.h"
 #include "korvint/error_log.h"
 #include "korvint/library_startup.h"
@@ -91,6 +93,8 @@ int Program::run() {
 // close button only hides it), so the program would go on running.
 void Program::close() {
     closed_ = true;
+    engine::report_song_at_closing(engine_);
+    engine::cover_past_days();
     engine_.scratch = nullptr;
     scratch_.reset();
     QApplication::exit(0);

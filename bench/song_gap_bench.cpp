@@ -54,6 +54,8 @@ public:
     void SetPosition(std::int64_t position) override { real_.SetPosition(position); }
     std::int64_t Length() override { return real_.Length(); }
     platform::MediaMode Mode() override { return real_.Mode(); }
+    platform::MediaTags Tags() override { return real_.Tags(); }
+    void Reset() override { real_.Reset(); }
     void SetEndHandler(std::function<void()> handler) override { real_.SetEndHandler(std::move(handler)); }
 
 private:

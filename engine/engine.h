@@ -30,6 +30,30 @@ struct CalibrationItem {
     double length = 0;  // the song's length as a fraction of a day
 };
 
+// The song that the play report follows: what of it sounded, and when.
+struct SongReport {
+    std::string stored_path;  // as the queue gave it; empty while no song is followed
+    platform::MediaTags tags;
+    platform::DateTime started = 0;  // the moment it first sounded; 0 before
+    platform::DateTime seen = 0;     // the last look at its position
+    std::int64_t position = 0;       // the position seen then
+    double played_ms = 0;
+    bool left = false;  // the user moved on to another song
+};
+
+// The watch over a song that is meant to be playing: the position it stands at, and since when.
+struct StallWatch {
+    std::int64_t position = -1;
+    platform::DateTime since = 0;
+    platform::DateTime seen = 0;  // the last look; a long pause between two looks starts the watch over
+};
+
+// The rounds that try the play queue again after the three-failures stop.
+struct RetryRounds {
+    platform::DateTime next_round = 0;  // 0 while no round is planned
+    int delay_minutes = 0;              // the wait before the planned round
+};
+
 struct EngineState {
     int failures = 0;        // songs in a row that failed to open; 3 stop playback
     int current_index = -1;  // the queue head's index in the current list
@@ -44,7 +68,11 @@ struct EngineState {
     int calibration_index = -1;
     std::vector<CalibrationItem> calibration_items;
     std::array<bool, 3> hot_keys{};  // the chords Ctrl+Shift+V, F and U seen so far
-    bool failure_stopped = false;    // three songs failed: nothing plays again in this run
+    bool failure_stopped = false;    // three songs failed: nothing plays until a retry round opens one
+    SongReport report;
+    StallWatch stall;
+    RetryRounds retry;
+    int coverage_day = 0;  // the day whose past days the work report was last brought up to date on
 };
 
 // A list with the file it is kept in.

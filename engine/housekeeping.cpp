@@ -5,7 +5,9 @@
 #include "engine/settings_file.h"
 #include "engine/options.h"
 #include "engine/playback_tick.h"
+#include "engine/play_report.h"
 #include "engine/player_state.h"
+#include "engine/retry_rounds.h"
 #include "engine/song_opening.h"
 #include "korvint/app_identity.h"
 #include "korvint/conversions.h"
@@ -114,6 +116,7 @@ Outcome carry_out(Engine& engine, std::string command) {
         player.Stop();
     } else if (command == "Next") {
         state.short_song_deadline = 0;  // a skipped song is never a short song
+        note_song_left(engine);
         player.Next();
     } else if (command == "Previous") {
         player.Previous();
@@ -126,6 +129,7 @@ Outcome carry_out(Engine& engine, std::string command) {
     } else if (command == "StartRecording") {
         player.StartRecording();
     } else if (command == "Eject") {
+        note_song_left(engine);
         player.Eject();
     }
     return Outcome::done;
@@ -235,6 +239,7 @@ void housekeeping_tick(Engine& engine) {
             if (!korvint::primary_copy) return;
         }
         handle_commands(engine);
+        retry_round_tick(engine);
         korvint::save_list(engine.lists.settings.lines, engine.lists.settings.path);
     } catch (...) {
         korvint::error_text = "procedure TForm2.Timer2Timer: " + korvint::error_text;

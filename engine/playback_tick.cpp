@@ -5,10 +5,14 @@
 #include "engine/settings_file.h"
 #include "engine/housekeeping.h"
 #include "engine/play_queue.h"
+#include "engine/play_report.h"
 #include "engine/player_state.h"
+#include "engine/retry_rounds.h"
 #include "engine/song_opening.h"
+#include "engine/stall_watchdog.h"
 #include "engine/timetable.h"
 #include "engine/timetable_colours.h"
+#include "engine/work_coverage.h"
 #include "korvint/app_identity.h"
 #include "korvint/error_log.h"
 #include "korvint/message_box.h"
@@ -69,6 +73,7 @@ void failure_stop(Engine& engine) {
     static const std::string pattern = cp1251(
         "К сожалению, программа \"%s\" не смогла открыть %d песни подряд. Поэтому она была вынуждена приостановить "
         "работу. Для возобновления работы настройте программу и вновь ее запустите.");
+    plan_retry_rounds(engine);
     korvint::info_box("", korvint::fill_template(pattern, {korvint::application_title(), std::to_string(failures)}));
 }
 
@@ -113,6 +118,19 @@ bool song_end(Engine& engine) {
     return true;
 }
 
+// The open song: it sounds on, or its end or a stall moves the queue on. False when the next song could
+// not be opened.
+bool follow_open_song(Engine& engine) {
+    const std::int64_t position = engine.player.Position();
+    if (watch_sounding(engine, position)) cover_past_days_once_a_day(engine);
+    const bool ended = position >= engine.player.Length();
+    const bool stalled = !ended && playback_stalled(engine, position);
+    if (!ended && !stalled) return true;
+    report_song_end(engine, stalled ? SongEnd::failed : end_of_played_song(engine));
+    if (stalled) give_up_stalled_song(engine);
+    return song_end(engine);
+}
+
 // A list that has lines but no song is shown as empty, and said once an hour in the error log.
 void show_empty_list(Engine& engine) {
     if (!engine.lists.current.lines.empty()) {
@@ -130,12 +148,15 @@ void show_empty_list(Engine& engine) {
 // The primary copy's part of the tick; false when the tick ends here.
 bool primary_tick(Engine& engine) {
     engine.texts.label1.clear();
+    // Stopped after three failures, the tick does nothing until a retry round has opened a song; a tick
+    // that comes under the stop's message box must not put the recent songs back a second time.
+    if (engine.state.failure_stopped) return false;
     if (engine.state.failures >= failures_that_stop) {
         failure_stop(engine);
         return false;
     }
     if (!engine.player.FileName().empty()) {
-        if (engine.player.Position() >= engine.player.Length() && !song_end(engine)) return false;
+        if (!follow_open_song(engine)) return false;
         if (engine.timetable.lines.size() < 2) zapusk_potok(engine);
     } else {
         if (engine.lists.queue.lines.size() < 2) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/play_report.h"
 #include "engine/player_state.h"
 #include "engine/settings_file.h"
 #include "korvint/conversions.h"
@@ -88,6 +89,7 @@ bool open_head_song(Engine& engine) {
     engine.player.SetPosition(korvint::safe_int(
         read_setting(engine.lists.settings.lines, setting_position())));
     start_opened_song(engine);
+    follow_new_song(engine, song);
     set_presence(engine, "+");
     state.failures = 0;
     return true;

@@ -15,12 +15,14 @@ std::string two_digits(int value) {
 
 }  // namespace
 
-std::string stamp_text(DateTime moment) {
+std::string date_text(DateTime moment) {
     const QDate date = platform::from_date_time(moment).date();
     char text[16];
-    std::snprintf(text, sizeof text, "%02d.%02d.%04d ", date.day(), date.month(), date.year());
-    return text + time_text(moment);
+    std::snprintf(text, sizeof text, "%02d.%02d.%04d", date.day(), date.month(), date.year());
+    return text;
 }
+
+std::string stamp_text(DateTime moment) { return date_text(moment) + " " + time_text(moment); }
 
 std::string stamp_text() { return stamp_text(platform::now()); }
 

@@ -9,6 +9,8 @@ namespace korvint {
 
 using platform::DateTime;
 
+// "dd.mm.yyyy"
+std::string date_text(DateTime moment);
 // "dd.mm.yyyy hh:nn:ss"
 std::string stamp_text(DateTime moment);
 std::string stamp_text();

@@ -68,6 +68,8 @@ Lines lines_of(std::string_view text) {
 
 void log_unreadable(const std::string& path) { log_file_failure(platform::cp1251("Невозможно прочитать файл: "), path); }
 
+void log_unwritable(const std::string& path) { log_file_failure(platform::cp1251("Невозможно записать файл: "), path); }
+
 TextList split_lines(std::string_view text) { return lines_of<TextList>(text); }
 
 std::vector<std::string_view> split_line_views(std::string_view text) {
@@ -138,7 +140,7 @@ bool save_list(const TextList& list, const std::string& path, Saving saving) {
 bool save_list_at(const TextList& list, const std::optional<std::filesystem::path>& file, const std::string& path,
                   Saving saving) {
     if (file && write_list(list, *file, saving)) return true;
-    log_file_failure(platform::cp1251("Невозможно записать файл: "), path);
+    log_unwritable(path);
     return false;
 }
 

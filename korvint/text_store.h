@@ -27,6 +27,8 @@ std::string last_line(std::string_view text);
 
 // Logs that a file is there but cannot be read (once an hour for each file).
 void log_unreadable(const std::string& path);
+// Logs that a file cannot be written (once an hour for each file).
+void log_unwritable(const std::string& path);
 
 // Clears the list and fills it from the file; false when the file is absent or could not be read.
 bool load_list(TextList& list, const std::string& path);

@@ -16,6 +16,7 @@ constexpr size_t interval_length = 11;
 constexpr size_t interval_step = 13;  // an interval and the "; " after it
 constexpr size_t time_length = 5;
 constexpr size_t end_time_offset = 6;
+constexpr std::int64_t whole_day_ms = 86400000;
 
 struct TimeCheck {
     bool valid = false;
@@ -88,16 +89,23 @@ DayCheck check_day_text(const std::string& text_in) {
     return result;
 }
 
-bool may_work_at(const TextList& schedule, platform::DateTime moment) {
-    std::string intervals = find_day(schedule, weekday_tag(moment)).intervals;
-    if (intervals.empty()) return true;
-    const std::int64_t now_ms = platform::from_date_time(moment).time().msecsSinceStartOfDay();
+std::vector<WorkInterval> work_intervals(const TextList& schedule, platform::DateTime day) {
+    std::string intervals = find_day(schedule, weekday_tag(day)).intervals;
+    if (intervals.empty()) return {{0, whole_day_ms}};
+    std::vector<WorkInterval> found;
     for (; !intervals.empty(); intervals.erase(0, std::min(interval_step, intervals.size()))) {
-        const std::int64_t start = time_of_day_ms(part(intervals, 0, time_length));
-        const std::int64_t end = time_of_day_ms(part(intervals, end_time_offset, time_length));
-        if (start <= now_ms && now_ms <= end) return true;
+        const WorkInterval interval{time_of_day_ms(part(intervals, 0, time_length)),
+                                    time_of_day_ms(part(intervals, end_time_offset, time_length))};
+        if (interval.start <= interval.end) found.push_back(interval);
     }
-    return false;
+    return found;
+}
+
+bool may_work_at(const TextList& schedule, platform::DateTime moment) {
+    const std::int64_t now_ms = platform::from_date_time(moment).time().msecsSinceStartOfDay();
+    const auto intervals = work_intervals(schedule, moment);
+    return std::any_of(intervals.begin(), intervals.end(),
+                       [now_ms](const WorkInterval& interval) { return interval.start <= now_ms && now_ms <= interval.end; });
 }
 
 }  // namespace korvint

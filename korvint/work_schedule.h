@@ -2,7 +2,9 @@
 // Working hours per weekday, kept in "График работы.txt" as one line a day:
 //   <пн время="08.00-13.00; 14.00-20.00">
 // Up to six intervals hh.mm-hh.mm joined by "; "; no line or no intervals means the whole day.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "korvint/text_list.h"
 #include "platform/clock.h"
@@ -28,6 +30,16 @@ struct DayCheck {
 // Checks the text of a day's field (intervals of 11 characters, 13 apart, blanks where nothing was typed).
 // Empty intervals are skipped; the check stops at the first faulty time.
 DayCheck check_day_text(const std::string& text);
+
+// A stretch of working hours in milliseconds since midnight, both bounds included.
+struct WorkInterval {
+    std::int64_t start = 0;
+    std::int64_t end = 0;
+};
+
+// The working hours of the day's weekday in the order the file gives them; the whole day (0 to 24:00) when
+// it names none. An interval whose end lies before its start is left out: it never admits a moment.
+std::vector<WorkInterval> work_intervals(const TextList& schedule, platform::DateTime day);
 
 // Whether the moment lies in its weekday's working hours; bounds are inclusive to the millisecond.
 bool may_work_at(const TextList& schedule, platform::DateTime moment);

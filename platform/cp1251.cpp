@@ -10,6 +10,15 @@
 namespace platform {
 namespace {
 
+// How many bytes the UTF-8 character that begins with this byte takes (1 for a byte that cannot begin one).
+size_t utf8_sequence_length(char lead) {
+    const auto b = static_cast<unsigned char>(lead);
+    if (b >= 0xF0) return 4;
+    if (b >= 0xE0) return 3;
+    if (b >= 0xC0) return 2;
+    return 1;
+}
+
 // One iconv descriptor per direction and thread: opening one costs more than most conversions.
 class Converter {
 public:
@@ -23,9 +32,10 @@ public:
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
-    // Converts the whole input; with a replacement, a byte that cannot be converted is replaced and skipped,
-    // without one the conversion fails.
-    std::optional<std::string> convert(std::string_view input, std::string_view replacement = {}) {
+    // Converts the whole input; with a replacement, a byte that cannot be converted is replaced and skipped
+    // (with `whole_characters`, the UTF-8 character that begins there), without one the conversion fails.
+    std::optional<std::string> convert(std::string_view input, std::string_view replacement = {},
+                                       bool whole_characters = false) {
         iconv(handle_, nullptr, nullptr, nullptr, nullptr);
         std::string out;
         out.resize(input.size() * 4 + 16);
@@ -45,8 +55,9 @@ public:
             if (replacement.empty() || replacement.size() > out_left) return std::nullopt;
             out_ptr = std::copy(replacement.begin(), replacement.end(), out_ptr);
             out_left -= replacement.size();
-            ++in_ptr;
-            --in_left;
+            const size_t skipped = whole_characters ? std::min(utf8_sequence_length(*in_ptr), in_left) : 1;
+            in_ptr += skipped;
+            in_left -= skipped;
         }
         out.resize(static_cast<size_t>(out_ptr - out.data()));
         return out;
@@ -81,6 +92,10 @@ std::optional<std::string> from_utf8(std::string_view utf8_text) {
 }
 
 std::string from_utf8_shown(std::string_view utf8_text) { return *from_utf8_converter().convert(utf8_text, "?"); }
+
+std::string from_utf8_lossy(std::string_view utf8_text) {
+    return *from_utf8_converter().convert(utf8_text, "?", true);
+}
 
 std::string cp1251(std::string_view utf8_text) {
     auto converted = from_utf8(utf8_text);

@@ -15,6 +15,9 @@ std::optional<std::string> from_utf8(std::string_view utf8_text);
 // UTF-8 to Windows-1251 only for showing a name that does not fit, in a log line: each byte that does not
 // convert becomes "?".
 std::string from_utf8_shown(std::string_view utf8_text);
+// UTF-8 to Windows-1251 for a text kept from another program (a song's tags): each character that the code
+// page cannot hold becomes one "?".
+std::string from_utf8_lossy(std::string_view utf8_text);
 
 // A text of the program's own written in UTF-8 in the source, as Windows-1251 bytes.
 // Only for texts known to fit the code page: anything else is a programming error and aborts.

@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <thread>
+#include <utility>
 
+#include "platform/cp1251.h"
 #include "platform/drives.h"
 #include "platform/gst_measuring_player.h"
 
@@ -46,6 +49,14 @@ std::string message_error_text(GstMessage* message) {
     std::string text = error ? error->message : "unknown error";
     if (error) g_error_free(error);
     return text;
+}
+
+// Replaces the text by the tag's value when the list holds that tag.
+void keep_tag(const GstTagList* list, const char* tag, std::string& text) {
+    gchar* value = nullptr;
+    if (!gst_tag_list_get_string(list, tag, &value)) return;
+    text = from_utf8_lossy(value);
+    g_free(value);
 }
 
 // The mount point and device of the optical disc that holds a drive path, when it lies on one.
@@ -130,12 +141,41 @@ void GstMediaPlayer::Open() {
 }
 
 void GstMediaPlayer::Close() {
-    held_position_.reset();
     if (playbin_) gst_element_set_state(playbin_, GST_STATE_NULL);
+    forget_song();
+}
+
+void GstMediaPlayer::forget_song() {
+    held_position_.reset();
     open_ = false;
     ended_ = false;
     mode_ = MediaMode::not_ready;
     length_ = 0;
+    tags_ = {};
+}
+
+void GstMediaPlayer::Reset() {
+    forget_song();
+    if (!playbin_) return;
+    gst_bus_set_sync_handler(bus_, nullptr, nullptr, nullptr);
+    gst_object_unref(std::exchange(bus_, nullptr));
+    // Stopping a pipeline waits for its streaming threads, and one that hangs in a stuck device would hold
+    // the program with it: the old pipeline is stopped and freed on a thread of its own.
+    std::thread([old = std::exchange(playbin_, nullptr)] {
+        gst_element_set_state(old, GST_STATE_NULL);
+        gst_object_unref(old);
+    }).detach();
+}
+
+MediaTags GstMediaPlayer::Tags() { return tags_; }
+
+void GstMediaPlayer::take_tags(GstMessage* message) {
+    GstTagList* list = nullptr;
+    gst_message_parse_tag(message, &list);
+    keep_tag(list, GST_TAG_TITLE, tags_.title);
+    keep_tag(list, GST_TAG_ARTIST, tags_.artist);
+    keep_tag(list, GST_TAG_ISRC, tags_.isrc);
+    gst_tag_list_unref(list);
 }
 
 bool GstMediaPlayer::wait_for_preroll() {
@@ -148,12 +188,13 @@ bool GstMediaPlayer::wait_for_preroll() {
         GstMessage* message = gst_bus_timed_pop_filtered(
             bus_, deadline - now,
             static_cast<GstMessageType>(GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_ERROR | GST_MESSAGE_ELEMENT |
-                                        GST_MESSAGE_EOS | GST_MESSAGE_DURATION_CHANGED));
+                                        GST_MESSAGE_EOS | GST_MESSAGE_DURATION_CHANGED | GST_MESSAGE_TAG));
         if (!message) break;
         switch (GST_MESSAGE_TYPE(message)) {
         case GST_MESSAGE_ASYNC_DONE: done = true; break;
         case GST_MESSAGE_ERROR: failed = true; break;
         case GST_MESSAGE_ELEMENT: failed = gst_is_missing_plugin_message(message); break;
+        case GST_MESSAGE_TAG: take_tags(message); break;
         case GST_MESSAGE_EOS:
             ended_ = true;
             done = true;

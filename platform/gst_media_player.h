@@ -11,6 +11,7 @@
 
 typedef struct _GstElement GstElement;
 typedef struct _GstBus GstBus;
+typedef struct _GstMessage GstMessage;
 
 namespace platform {
 
@@ -41,6 +42,9 @@ public:
     void SetPosition(std::int64_t position) override;
     std::int64_t Length() override;
     MediaMode Mode() override;
+    // Title, artist and ISRC as the file's tags gave them while the song was opened.
+    MediaTags Tags() override;
+    void Reset() override;
     void SetEndHandler(std::function<void()> handler) override;
 
 private:
@@ -49,6 +53,9 @@ private:
     // Waits until a state change or a flushing seek has prerolled; false on an error or time-out.
     bool wait_for_preroll();
     void set_paused_or_playing(bool playing);
+    // The player's view of the song goes; the pipeline stays as it is.
+    void forget_song();
+    void take_tags(GstMessage* message);
     void refresh_length();
     // The length as the measuring player reads it, for songs whose length the playbin learns only while
     // playing (mp3 without a header that states it); 0 when unknown.
@@ -64,6 +71,7 @@ private:
     bool ended_ = false;
     MediaMode mode_ = MediaMode::not_ready;
     std::int64_t length_ = 0;
+    MediaTags tags_;
     // The position of a song that is not playing, asked once: the ticks ask for it many times a second
     // all day while the player is paused or waits for work hours, and it cannot move then. Every change
     // of the player's state forgets it.

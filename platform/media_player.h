@@ -10,6 +10,15 @@ namespace platform {
 
 enum class MediaMode { not_ready, stopped, playing, recording, seeking, paused, open };
 
+// What a song's file says about itself, as the player read it while opening: Windows-1251, a character
+// the code page cannot hold written as "?"; empty where the file says nothing.
+struct MediaTags {
+    std::string title;
+    std::string artist;
+    std::string isrc;
+    bool operator==(const MediaTags&) const = default;
+};
+
 // A file that cannot be opened or decoded.
 class MediaError : public std::runtime_error {
 public:
@@ -45,6 +54,12 @@ public:
     virtual void SetPosition(std::int64_t position) = 0;
     virtual std::int64_t Length() = 0;
     virtual MediaMode Mode() = 0;
+    // The tags of the open song; empty texts when none is open.
+    virtual MediaTags Tags() = 0;
+    // Closes the song and throws the output away without waiting for it; the next Open starts on a new
+    // one. For an output that stopped taking sound (a stuck device): waiting for it could hold the program
+    // for good.
+    virtual void Reset() = 0;
 
     // Asks to be told, on the user-interface thread, as soon as a song ends by itself, so that the next
     // one need not wait for the next tick. Players that cannot tell ignore it.

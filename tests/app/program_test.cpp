@@ -1,6 +1,7 @@
 // The real program, started in a temporary program folder without a display.
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QElapsedTimer>
 #include <QProcess>
 
@@ -8,6 +9,7 @@
 #include <thread>
 
 #include "korvint/conversions.h"
+#include "korvint/csv_file.h"
 #include "korvint/text_store.h"
 #include "tests/support/audio_files.h"
 #include "tests/support/program_folder_fixture.h"
@@ -101,11 +103,17 @@ TEST_F(Program, FirstStartPlaysTheDefaultTunesEndsCleanlyAndTheNextStartResumes)
     ASSERT_TRUE(wait_for([&] { return saved_position() >= 1500; }, 8000)) << "the second tune plays";
     stop(*program);
     EXPECT_FALSE(fs::exists(folder.native() / "Конфигурация.tmp")) << "a clean end deletes the scratch file";
+    const std::string play_report =
+        QDate::currentDate().toString("'Отчет о воспроизведении 'yyyy.MM'.csv'").toStdString();
     std::set<std::string> files;
     for (const auto& entry : fs::directory_iterator(folder.native())) files.insert(entry.path().filename().string());
     EXPECT_EQ(files, (std::set<std::string>{"config", "drive_c", "internet.ini", "melodronik", "scripted_program",
                                             "Программа.ini", "Программа.ini~", "Список песен.txt", "Список последних песен.txt",
-                                            "Список песен, ожидающих к воспроизведению.txt"}));
+                                            "Список песен, ожидающих к воспроизведению.txt", play_report}));
+    const auto played = korvint::read_csv_file(folder.file(play_report));
+    ASSERT_EQ(played.size(), 3u) << "the header, the first tune and the second";
+    EXPECT_EQ(played[1].back(), cp1251("до конца"));
+    EXPECT_EQ(played[2].back(), cp1251("закрытие программы"));
 
     const int saved = saved_position();
     program = start("melodronik");

@@ -50,6 +50,20 @@ TEST(WorkSchedule, MayWorkAtTheTimesOfTheDay) {
     for (const auto& c : cases) EXPECT_EQ(may_work_at(c.schedule, c.moment), c.may_work) << "row " << row++;
 }
 
+TEST(WorkSchedule, WorkIntervalsOfADay) {
+    constexpr std::int64_t hour = 3600000;
+    const auto intervals = [](const TextList& schedule) {
+        std::vector<std::pair<std::int64_t, std::int64_t>> found;
+        for (const WorkInterval& interval : work_intervals(schedule, monday_at(12, 0))) found.emplace_back(interval.start, interval.end);
+        return found;
+    };
+    using Found = std::vector<std::pair<std::int64_t, std::int64_t>>;
+    EXPECT_EQ(intervals({cp1251("<пн время=\"08.00-13.00; 14.00-20.00\">")}), (Found{{8 * hour, 13 * hour}, {14 * hour, 20 * hour}}));
+    EXPECT_EQ(intervals({}), (Found{{0, 24 * hour}})) << "no line: the whole day";
+    EXPECT_EQ(intervals({cp1251("<пн время=\"22.00-02.00; 09.00-10.00\">")}), (Found{{9 * hour, 10 * hour}}))
+        << "an interval that ends before it starts admits nothing";
+}
+
 TEST(WorkSchedule, DayTextCheck) {
     testing_support::RecordingDialogs dialogs;
     const std::string empty = "  .  -  .  ";

@@ -16,6 +16,7 @@ TEST(Cp1251, TextOutsideTheCodePageIsRefusedNotMangled) {
     EXPECT_EQ(from_utf8("\xFF\xFE"), std::nullopt);  // not UTF-8 at all
     EXPECT_EQ(to_utf8("a\x98z"), "a\xEF\xBF\xBDz");   // the one byte without a character
     EXPECT_EQ(from_utf8_shown("Я日.mp3"), "\xDF???.mp3");  // only to show such a name
+    EXPECT_EQ(from_utf8_lossy("Я日本 ☃ Ё"), "\xDF?? ? \xA8");  // a song's tags: one "?" a character
 }
 
 TEST(Cp1251, CaseMappingCoversLatinCyrillicAndYoOnly) {

@@ -30,6 +30,8 @@ protected:
             testing_support::make_audio_file(folder->native() / (std::string("song.") + type), song_seconds);
         }
         testing_support::make_audio_file(folder->native() / "short.mp3", 0.4);
+        testing_support::make_tagged_wav(folder->native() / "tagged.wav", 0.4,
+                                         "title=\\\"Песня ☃\\\",artist=\\\"Ёлка\\\",isrc=\\\"RUA011900001\\\"");
         std::ofstream(folder->native() / "text.mp3") << "this is no song\r\n";
         std::ifstream real(folder->native() / "song.mp3", std::ios::binary);
         std::string head(600, '\0');
@@ -127,6 +129,26 @@ TEST_F(RealPlayer, FilesThatAreNoSongsFailToOpen) {
     }
     open("song.wav");
     EXPECT_GT(player.Length(), 0) << "a failed open leaves the player usable";
+}
+
+TEST_F(RealPlayer, TagsAreReadWhileOpening) {
+    open("tagged.wav");
+    EXPECT_EQ(player.Tags(), (MediaTags{cp1251("Песня ?"), cp1251("Ёлка"), "RUA011900001"}));
+    open("song.wav");
+    EXPECT_EQ(player.Tags(), MediaTags{}) << "a song without tags has none of the one before";
+}
+
+TEST_F(RealPlayer, AResetPlayerPlaysTheNextSongOnANewOutput) {
+    open("song.wav");
+    player.Play();
+    wait_ms(100);
+    player.Reset();
+    EXPECT_EQ(player.Mode(), MediaMode::not_ready);
+    EXPECT_EQ(player.Length(), 0);
+    open("song.mp3");
+    player.Play();
+    wait_ms(200);
+    EXPECT_GT(player.Position(), 0);
 }
 
 TEST_F(RealPlayer, StepRecordingAndEjectOfAHardDiskSong) {

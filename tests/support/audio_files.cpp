@@ -43,16 +43,28 @@ void write_midi(const fs::path& file, double seconds) {
                                           << "MTrk" << size << track;
 }
 
+std::string tone(double seconds) {
+    return "audiotestsrc num-buffers=" + std::to_string(std::lround(seconds * 44100 / 1024)) +
+           " ! audio/x-raw,rate=44100,channels=1 ! audioconvert ! ";
+}
+
+std::string file_sink(const fs::path& file) { return " ! filesink location=\"" + file.string() + "\""; }
+
 }  // namespace
+
+void make_tagged_wav(const fs::path& file, double seconds, const std::string& tags) {
+    platform::ensure_gstreamer();
+    fs::create_directories(file.parent_path());
+    run_pipeline(tone(seconds) + "taginject tags=\"" + tags + "\" ! wavenc" + file_sink(file));
+}
 
 void make_audio_file(const fs::path& file, double seconds, bool mp3_length_header) {
     platform::ensure_gstreamer();
     fs::create_directories(file.parent_path());
     const std::string extension = file.extension().string();
     if (extension == ".mid" || extension == ".midi" || extension == ".rmi") return write_midi(file, seconds);
-    const std::string source =
-        "audiotestsrc num-buffers=" + std::to_string(std::lround(seconds * 44100 / 1024)) + " ! audio/x-raw,rate=44100,channels=1 ! audioconvert ! ";
-    const std::string sink = " ! filesink location=\"" + file.string() + "\"";
+    const std::string source = tone(seconds);
+    const std::string sink = file_sink(file);
     if (extension == ".wav") return run_pipeline(source + "wavenc" + sink);
     if (extension == ".mp3") return run_pipeline(source + (mp3_length_header ? "lamemp3enc ! xingmux" : "lamemp3enc") + sink);
     if (extension == ".wma") return run_pipeline(source + "avenc_wmav2 ! asfmux" + sink);

@@ -10,4 +10,8 @@ namespace testing_support {
 // encoders write it) only when asked: without it a player learns the length while playing.
 void make_audio_file(const std::filesystem::path& file, double seconds, bool mp3_length_header = false);
 
+// A wav file with tags in its INFO list; `tags` as GStreamer's taginject reads them, e.g.
+// title=\"Песня\",isrc=\"RUA011900001\" (UTF-8).
+void make_tagged_wav(const std::filesystem::path& file, double seconds, const std::string& tags);
+
 }  // namespace testing_support

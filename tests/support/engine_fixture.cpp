@@ -1,5 +1,7 @@
 #include "tests/support/engine_fixture.h"
 
+#include "engine/housekeeping.h"
+#include "engine/playback_tick.h"
 #include "engine/player_state.h"
 #include "korvint/error_log.h"
 #include "korvint/paths.h"
@@ -60,6 +62,32 @@ void EngineTest::set_player_state(const std::string& state) {
     // As the next ticks read it: the engine reads the scratch file and the registry once a tick.
     engine::begin_tick(engine);
     engine::read_registry_state(engine);
+}
+
+void EngineTest::play_songs(const std::vector<std::string>& names, std::int64_t length_ms) {
+    engine.lists.settings.lines = {"RadioButton=", "CheckBox3.Checked=1"};
+    korvint::save_list(engine.lists.settings.lines, engine.lists.settings.path);
+    engine.options.mode = engine::PlayMode::none;
+    korvint::TextList records;
+    korvint::TextList queue;
+    for (const std::string& name : names) {
+        make_song_file(stored(name));
+        media.lengths[resolved(name)] = length_ms;
+        records.push_back("+++" + stored(name));
+        queue.push_back(stored(name));
+    }
+    set_current_list(records);
+    set_queue(queue);
+    engine.timers.playback = true;
+}
+
+void EngineTest::run_ticks(double seconds, bool stuck) {
+    for (int step = 1; step <= static_cast<int>(seconds * 20 + 0.5); ++step) {
+        if (!stuck) media.advance(50);
+        clock.advance_seconds(0.05);
+        if (step % 10 == 0 && engine.timers.housekeeping) engine::housekeeping_tick(engine);
+        if (engine.timers.playback) engine::playback_tick(engine);
+    }
 }
 
 }  // namespace testing_support

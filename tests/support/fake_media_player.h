@@ -16,7 +16,8 @@ public:
     std::map<std::string, std::int64_t> lengths;  // by FileName; others last default_length
     std::int64_t default_length = 180000;
     std::set<std::string> unplayable;  // FileNames whose Open throws
-    std::vector<std::string> calls;    // "Open <file>", "Play", "Pause", "Seek <ms>", ...
+    std::map<std::string, platform::MediaTags> tags;  // by FileName; others have none
+    std::vector<std::string> calls;    // "Open <file>", "Play", "Pause", "Seek <ms>", "Reset", ...
 
     void Open() override {
         calls.push_back("Open " + FileName());
@@ -52,6 +53,14 @@ public:
     }
     std::int64_t Length() override { return open_ ? length_ : 0; }
     platform::MediaMode Mode() override { return mode_; }
+    platform::MediaTags Tags() override {
+        const auto known = tags.find(FileName());
+        return open_ && known != tags.end() ? known->second : platform::MediaTags{};
+    }
+    void Reset() override {
+        record("Reset", platform::MediaMode::not_ready);
+        open_ = false;
+    }
 
     // Lets the playing song run on; at its end the player stops with the position at the length.
     void advance(std::int64_t ms) {
