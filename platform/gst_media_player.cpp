@@ -19,8 +19,10 @@ namespace {
 
 constexpr GstClockTime preroll_timeout = 10 * GST_SECOND;
 constexpr std::int64_t step_ms = 1000;
-// Audio and software volume only: no video or subtitle streams are ever looked for.
-constexpr int play_flags_audio_only = (1 << 1) | (1 << 4);
+// Audio only: no video or subtitle streams are ever looked for, and no software volume. The program never
+// sets a volume, and playbin's volume element outlives every song whose output has no volume of its own
+// (fakesink, alsasink): one element with its two pads, some 4.5 KB, for each song opened, for ever.
+constexpr int play_flags_audio_only = 1 << 1;
 
 std::int64_t to_ms(gint64 nanoseconds) { return nanoseconds / static_cast<gint64>(GST_MSECOND); }
 

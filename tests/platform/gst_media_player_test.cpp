@@ -3,9 +3,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <gst/gst.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "platform/gst_measuring_player.h"
 #include "platform/gst_media_player.h"
@@ -20,6 +24,52 @@ namespace {
 constexpr double song_seconds = 1.5;
 
 void wait_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// GStreamer's own "leaks" tracer counts the objects (elements, pads, buffers, messages) that come and go;
+// it is named before GStreamer starts, which is at the first test.
+const bool leaks_tracer_named = setenv("GST_TRACERS", "leaks", 0) == 0;
+
+GstTracer* leaks_tracer() {
+    GstTracer* found = nullptr;
+    GList* tracers = gst_tracing_get_active_tracers();
+    for (GList* item = tracers; item; item = item->next) {
+        if (!found && std::strcmp(G_OBJECT_TYPE_NAME(item->data), "GstLeaksTracer") == 0) {
+            found = GST_TRACER(gst_object_ref(item->data));
+        }
+    }
+    g_list_free_full(tracers, gst_object_unref);
+    return found;
+}
+
+// How many more GStreamer objects are alive than when it was made. The tracer's checkpoints hold only
+// addresses; asking it for the live objects themselves would race with the streaming threads that free
+// them.
+class LiveObjects {
+public:
+    LiveObjects() : tracer_(leaks_tracer()) {
+        if (tracer_) g_signal_emit_by_name(tracer_, "activity-start-tracking");
+    }
+    ~LiveObjects() {
+        if (!tracer_) return;
+        g_signal_emit_by_name(tracer_, "activity-stop-tracking");
+        gst_object_unref(tracer_);
+    }
+    LiveObjects(const LiveObjects&) = delete;
+    LiveObjects& operator=(const LiveObjects&) = delete;
+
+    bool counting() const { return tracer_ != nullptr; }
+    int growth() {
+        GstStructure* checkpoint = nullptr;
+        g_signal_emit_by_name(tracer_, "activity-get-checkpoint", &checkpoint);
+        const int created = static_cast<int>(gst_value_list_get_size(gst_structure_get_value(checkpoint, "objects-created-list")));
+        const int removed = static_cast<int>(gst_value_list_get_size(gst_structure_get_value(checkpoint, "objects-removed-list")));
+        gst_structure_free(checkpoint);
+        return created - removed;
+    }
+
+private:
+    GstTracer* tracer_;
+};
 
 class RealPlayer : public testing::TestWithParam<std::string> {
 protected:
@@ -149,6 +199,29 @@ TEST_F(RealPlayer, AResetPlayerPlaysTheNextSongOnANewOutput) {
     player.Play();
     wait_ms(200);
     EXPECT_GT(player.Position(), 0);
+}
+
+// A shop's day is thousands of song changes, a few of them files that cannot be played: each must give back
+// everything GStreamer made for it.
+TEST_F(RealPlayer, SongChangesLeaveNoGStreamerObjectsBehind) {
+    const std::vector<std::string> songs{"song.wav", "song.mp3", "song.wma", "corrupt.mp3"};
+    const auto change_songs = [&](int rounds) {
+        for (int round = 0; round < rounds; ++round) {
+            for (const std::string& name : songs) {
+                player.SetFileName(folder->file(name));
+                try {
+                    player.Open();
+                } catch (const MediaError&) {
+                }
+            }
+        }
+    };
+    change_songs(1);  // what GStreamer makes once for good: plugins, caches
+    LiveObjects objects;
+    ASSERT_TRUE(leaks_tracer_named && objects.counting()) << "GST_TRACERS names another tracer than \"leaks\"";
+    constexpr int rounds = 6;
+    change_songs(rounds);
+    EXPECT_LT(objects.growth(), rounds) << "GStreamer objects kept over " << rounds * songs.size() << " song changes";
 }
 
 TEST_F(RealPlayer, StepRecordingAndEjectOfAHardDiskSong) {
