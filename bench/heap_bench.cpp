@@ -39,8 +39,9 @@ std::vector<std::string> song_names(int count) {
 
 bool unplayable(int song) { return song % 5 == 4; }
 
-// Runs the ticks of one song change; the tick after a song's end opens the next one.
-void run_ticks(engine::Engine& engine) {
+// One playback tick with the timetable it starts built to its end; the tick after a song's end opens the
+// next one.
+void tick_once(engine::Engine& engine) {
     engine::playback_tick(engine);
     while (engine.timers.timetable) engine::timetable_tick(engine);
 }
@@ -86,7 +87,7 @@ public:
     void change_song() override {
         media.advance(song_ms);
         clock.advance_seconds(static_cast<double>(song_ms) / 1000);
-        for (int tick = 0; tick < 3; ++tick) run_ticks(engine);
+        for (int tick = 0; tick < 3; ++tick) tick_once(engine);
         engine::housekeeping_tick(engine);
         media.calls.clear();
         forget_dialogs(dialogs);
@@ -123,7 +124,7 @@ public:
     void change_song() override {
         const std::string before = real_.gst_player.FileName();
         while (real_.gst_player.FileName() == before && !stopped()) {
-            run_ticks(*real_.engine);
+            tick_once(*real_.engine);
             QCoreApplication::processEvents();
         }
         engine::housekeeping_tick(*real_.engine);

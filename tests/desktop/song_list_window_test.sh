@@ -27,7 +27,9 @@ grep -q 'Дождь' <(iconv -f CP1251 -t UTF-8 "$FOLDER/Список песен
 wait_until 5 eval '[ "$(scratch_value "$FOLDER" 4)" -gt "$position_before" ]' || fail "the music stood still after the scan"
 
 click "$lists" $((412 + 100)) $((22 + 15))  # Edit3
-xdotool type --delay 20 "дождь"
+# xdotool types a Cyrillic letter through a keycode it remaps first: slowly, or a loaded X server
+# takes the key before the new mapping.
+xdotool type --delay 150 "дождь"
 press "$lists" Return
 sleep 0.5
 click "$lists" $((412 + 60)) $((104 + 12))  # the first found song: its details
