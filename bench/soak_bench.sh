@@ -7,7 +7,7 @@
 # then and gives the "Next" command.
 # Every half second it reads the recent-songs list (a new first line is a song played to its end) and the
 # scratch file's position and length. Silence is the time in which neither moved (a playable song exists
-# all the time); a song end is missed when the position stood at the song's length for more than 2 s.
+# all the time), seen at those half-second looks, so a gap shorter than one look shows as 0; a song end is missed when the position stood at the song's length for more than 2 s.
 # It samples the program's memory (VmRSS) every 30 s and prints a line a minute, then the songs played,
 # the song ends missed, the longest silence, the error-log lines per failing path and the memory first and
 # last. Exits 1, keeping the program folder, when the program ended or the music was silent for longer
@@ -143,7 +143,7 @@ kill -0 $program_pid 2> /dev/null || crashes=1
 log="$folder/Ошибки программы.txt"
 if [ -f "$log" ]; then
     echo "error-log lines per failing path (lines: paths):"
-    iconv -f CP1251 -t UTF-8 "$log" | grep -o 'C:\\Music\\song[0-9]*\.[a-z0-9]*' | sort | uniq -c |
+    iconv -f CP1251 -t UTF-8 "$log" | grep -o '[A-Z?]:\\Music\\song[0-9]*\.[a-z0-9]*' | sed 's/^[A-Z]:/?:/' | sort | uniq -c |
         awk '{print $1}' | sort -n | uniq -c | awk '{printf "  %d line(s): %d path(s)\n", $2, $1}'
 fi
 printf 'songs played %d, song ends missed %d, silences over %d s: %d, longest silence %d.%d s, program %s\n' \
