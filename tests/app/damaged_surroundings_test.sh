@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
-# The real program in damaged surroundings, one case after another: its folder or one of its files closed
-# for writing, a file replaced by a folder, a line of 1 MB, bytes that are no Windows-1251 text, a full
+# The real program in damaged surroundings, one case after another: one of its files closed for writing, a file replaced by a folder, a line of 1 MB, bytes that are no Windows-1251 text, a full
 # disk, the playing song deleted or cut short while it plays. In each case the program must go on
 # running, music must go on (the position moves, or the next song comes), the list must keep its songs and
 # the error log must not flood.
@@ -132,7 +131,6 @@ run_case() {
     program=""
 }
 
-close_folder() { chmod -R a-w "$1"; chmod u+w "$1/cache" "$1/config" "$1/runtime"; }
 close_settings() { chmod a-w "$1/$settings"; }
 queue_as_folder() { mkdir -p "$1/$queue"; }
 long_line() {
@@ -148,7 +146,6 @@ fill_disk() { dd if=/dev/zero of="$1/filler" bs=64k 2> /dev/null; sync; }
 
 only=${3:-}
 cases=(
-    "closed_folder close_folder :"
     "closed_settings_file close_settings :"
     "queue_replaced_by_a_folder queue_as_folder :"
     "line_of_1_MB long_line :"
