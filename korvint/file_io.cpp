@@ -38,10 +38,12 @@ int open_file(const std::filesystem::path& file, int flags, int attempts) {
 }
 
 // A target that stands there as something other than a file (a folder, above all) is never replaced:
-// exchanging it for the new file would move a folder of the user's away.
+// exchanging it for the new file would move a folder of the user's away. Nor is a file closed for writing,
+// which the folder's permission alone would let a rename replace; a durable save refuses it too.
 bool replaceable(const std::filesystem::path& target) {
     struct stat status {};
-    return ::stat(target.c_str(), &status) != 0 || S_ISREG(status.st_mode);
+    if (::stat(target.c_str(), &status) != 0) return true;
+    return S_ISREG(status.st_mode) && ::access(target.c_str(), W_OK) == 0;
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ namespace korvint {
 namespace {
 
 struct KnownFile {
-    FileIdentity identity;
+    std::optional<FileIdentity> identity;  // none: the file was absent (or no file) when remembered
     TextList lines;
     bool exact = false;
     std::uint64_t version = 0;
@@ -22,6 +22,15 @@ std::map<std::string, KnownFile>& known_files() {
 
 FileIdentity identity_from(const struct stat& status) {
     return {status.st_dev, status.st_ino, status.st_size, status.st_mtim};
+}
+
+void remember(const std::filesystem::path& file, const std::optional<FileIdentity>& identity, const TextList& lines,
+              bool exact) {
+    KnownFile& known = known_files()[file.string()];
+    known.identity = identity;
+    known.lines = lines;
+    known.exact = exact;
+    known.version = ++last_version;
 }
 
 }  // namespace
@@ -44,11 +53,11 @@ std::optional<FileIdentity> identity_of_handle(int handle) {
 }
 
 void remember_file(const std::filesystem::path& file, const FileIdentity& identity, const TextList& lines, bool exact) {
-    KnownFile& known = known_files()[file.string()];
-    known.identity = identity;
-    known.lines = lines;
-    known.exact = exact;
-    known.version = ++last_version;
+    remember(file, identity, lines, exact);
+}
+
+void remember_unsaved(const std::filesystem::path& file, const TextList& lines) {
+    remember(file, identity_of(file), lines, false);
 }
 
 bool file_holds(const std::filesystem::path& file, const TextList& lines, bool exactly) {
@@ -59,7 +68,9 @@ bool file_holds(const std::filesystem::path& file, const TextList& lines, bool e
 
 bool remembered_lines(const std::filesystem::path& file, TextList& lines) {
     if (!file_unchanged(file)) return false;
-    lines = known_files().find(file.string())->second.lines;
+    const TextList& known = known_files().find(file.string())->second.lines;
+    // Compared first: equal lines, the usual case, are not copied again.
+    if (lines != known) lines = known;
     return true;
 }
 
@@ -70,8 +81,7 @@ std::uint64_t remembered_version(const std::filesystem::path& file) {
 
 bool file_unchanged(const std::filesystem::path& file) {
     const auto known = known_files().find(file.string());
-    const auto identity = identity_of(file);
-    return known != known_files().end() && identity && *identity == known->second.identity;
+    return known != known_files().end() && identity_of(file) == known->second.identity;
 }
 
 }  // namespace korvint

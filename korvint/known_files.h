@@ -29,13 +29,18 @@ std::optional<FileIdentity> identity_of_handle(int handle);
 // lines joined with CR LF (as a save writes them).
 void remember_file(const std::filesystem::path& file, const FileIdentity& identity, const TextList& lines, bool exact);
 
+// Remembers lines that a save could not write, with the identity the file has now (none when it is
+// absent or no file): while it keeps that identity, these lines stand for it. A list in a folder closed
+// for writing moves on in memory so, instead of going back to the file's old lines at every re-reading.
+void remember_unsaved(const std::filesystem::path& file, const TextList& lines);
+
 // True when the file still has the identity remembered with it and the lines are those remembered (and,
 // when asked, its bytes are exactly those lines with CR LF): reading it would give these lines again,
 // and writing them would change nothing.
 bool file_holds(const std::filesystem::path& file, const TextList& lines, bool exactly);
 
-// Copies the lines remembered with the file into `lines` when it still has the identity remembered with
-// them; false (and `lines` untouched) when it has another, or none.
+// Gives `lines` the lines remembered with the file when it still has the identity remembered with them;
+// false (and `lines` untouched) when it has another.
 bool remembered_lines(const std::filesystem::path& file, TextList& lines);
 
 // A number given anew to each remembering (any read or save of any file), 0 for a file not remembered: a

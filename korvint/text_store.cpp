@@ -110,13 +110,14 @@ bool load_list_for_change(TextList& list, const std::string& path) {
 
 bool reload_list(TextList& list, const std::string& path, std::uint64_t* in_step) {
     const auto present = present_file(path);
-    if (present) {
-        const std::uint64_t version = remembered_version(*present);
-        const bool stays_in_step = in_step && version != 0 && *in_step == version && file_unchanged(*present);
-        if (stays_in_step || file_holds(*present, list, false)) {
-            if (in_step) *in_step = version;
-            return true;
-        }
+    // A file as it was when last read or saved gives the lines remembered with it, the lines that a failed
+    // save left in memory included; the lines are not even compared while the list is in step with them.
+    const auto file = present ? present : native_path_of(path);
+    if (file && file_unchanged(*file)) {
+        const std::uint64_t version = remembered_version(*file);
+        if (!in_step || *in_step != version) remembered_lines(*file, list);
+        if (in_step) *in_step = version;
+        return true;
     }
     // The identity is taken before the reading: a change in between makes the next reload read again.
     const auto identity = present ? identity_of(*present) : std::nullopt;
@@ -140,6 +141,7 @@ bool save_list(const TextList& list, const std::string& path, Saving saving) {
 bool save_list_at(const TextList& list, const std::optional<std::filesystem::path>& file, const std::string& path,
                   Saving saving) {
     if (file && write_list(list, *file, saving)) return true;
+    if (file) remember_unsaved(*file, list);
     log_unwritable(path);
     return false;
 }

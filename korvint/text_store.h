@@ -39,9 +39,11 @@ std::string load_list_text(const std::string& path);
 // empty list to start from), false when something is there that cannot be read, and saving would wipe it.
 bool load_list_for_change(TextList& list, const std::string& path);
 // Reads a list that the program keeps in memory again: from the file, or empty when the file is absent.
-// A file that nobody changed since it was read or saved is not read again when the list in memory equals
-// what it holds. A file that is there but cannot be read (a folder in its place, no permission) leaves the
-// list as it was, so that the program goes on with what it has; false then.
+// A file that nobody changed since it was read or saved is not read again: the list takes the lines
+// remembered with it. After a save that failed (a folder closed for writing, a full disk), those are the
+// lines the save could not write, for as long as nobody else changes the file, so that the program goes on
+// with its own list. A file that is there but cannot be read (a folder in its place, no permission) leaves
+// the list as it was, so that the program goes on with what it has; false then.
 //
 // `in_step`, when given, keeps the version of the file (see remembered_version) that the list is known to
 // equal: while nothing read or saved the file since and its identity stands, the lines are not even

@@ -19,7 +19,7 @@ mounted=""
 cleanup() {
     [ -n "$program" ] && kill -KILL "$program" 2> /dev/null
     [ -n "$mounted" ] && umount "$mounted" 2> /dev/null
-    rm -rf "$work"
+    [ -n "${KEEP:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT
 failures=0
@@ -64,18 +64,19 @@ list_songs() {
     iconv -f CP1251 -t UTF-8 -c "$1/$list" | tr -d '\r' | grep -E '^...\?:\\' | cut -c4- | sed 's/:>.*//' | sort
 }
 
-# The song files the program holds open, the position of the playing song and the songs played: music
-# goes on when one of them moves within 8 s. The open files tell where the program cannot write its own.
-open_songs() { find "/proc/$program/fd" -lname "$1/drive_c/Music/*" -printf '%l ' 2> /dev/null; }
-progress() {
-    echo "$(open_songs "$1")|$(scratch_value "$1" 4)|$(wc -l 2> /dev/null < "$1/Список последних песен.txt")"
-}
+# The song files the program holds open, one a line: they tell what plays where the program cannot write
+# its own files. Music goes on when a song that was not open opens within 8 s and stays open for a second
+# (a song lasts 3 s; measuring a song's length opens it for a moment), so a program that stays on one song,
+# or opens the same song again and again, fails.
+open_songs() { find "/proc/$program/fd" -lname "$1/drive_c/Music/*" -printf '%l\n' 2> /dev/null | sort -u; }
 music_goes_on() {
-    local folder=$1 before
-    before=$(progress "$folder")
-    for _ in $(seq 1 80); do
+    local folder=$1 before new held=0
+    before=$(open_songs "$folder")
+    for _ in $(seq 1 90); do
         sleep 0.1
-        [ "$(progress "$folder")" != "$before" ] && return 0
+        new=$(comm -13 <(echo "$before") <(open_songs "$folder"))
+        if [ -z "$new" ]; then held=0; else held=$((held + 1)); fi
+        [ $held -ge 10 ] && return 0
     done
     return 1
 }
@@ -132,13 +133,17 @@ run_case() {
 }
 
 close_settings() { chmod a-w "$1/$settings"; }
+# The whole program folder closed, its files too; the folders of the cache, the settings and the runtime
+# files stay open, as a desktop keeps them apart from the program.
+close_folder() { chmod -R a-w "$1"; chmod u+w "$1/cache" "$1/config" "$1/runtime"; }
 queue_as_folder() { mkdir -p "$1/$queue"; }
 long_line() {
     { head -c 1048576 /dev/zero | tr '\0' 'x'; printf '\r\n'; } >> "$1/$list"
 }
 not_cp1251() {
     printf '+++\x98\xff\xfe\xc3\xa9.mp3\r\n\x98=\xff\r\n' >> "$1/$list"
-    printf 'RadioButton=\xd0\xb4\x98\r\n' >> "$1/$settings"
+    # Not in the play mode: a mode that is none of the three plays the first song again and again.
+    printf 'Form1.Left=\xd0\xb4\x98\r\n\xff\x98=\r\n' >> "$1/$settings"
 }
 delete_playing() { rm -f "$(playing_song "$1")"; }
 cut_playing() { truncate -s 2000 "$(playing_song "$1")"; }
@@ -146,6 +151,7 @@ fill_disk() { dd if=/dev/zero of="$1/filler" bs=64k 2> /dev/null; sync; }
 
 only=${3:-}
 cases=(
+    "closed_folder close_folder :"
     "closed_settings_file close_settings :"
     "queue_replaced_by_a_folder queue_as_folder :"
     "line_of_1_MB long_line :"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -62,6 +63,12 @@ struct Spoiled {
 };
 
 bool runs_as_root() { return ::geteuid() == 0; }
+
+// The native file of a name in the folder, whose folders are parted by "\\" as the program's paths are.
+fs::path native_in(const fs::path& folder, std::string name) {
+    std::replace(name.begin(), name.end(), '\\', '/');
+    return folder / name;
+}
 
 }  // namespace
 
@@ -356,6 +363,50 @@ TEST(KnownFiles, UnchangedFileIsNeitherReadNorWrittenAgain) {
     std::filesystem::remove(native);
     EXPECT_TRUE(save_list(reloaded, path));
     EXPECT_EQ(read_bytes(native), "e\r\nf\r\n") << "a file deleted by hand is written again";
+}
+
+// Lines that a save could not write stand for the file while nobody changes it: a list in a folder closed
+// for writing moves on in memory instead of going back to the file's old lines, or to none, at every
+// re-reading. A file that somebody else writes is read again.
+TEST(KnownFiles, UnsavedLinesStandForTheFileUntilItChanges) {
+    const Spoiled cases[] = {
+        {"the file's folder missing", "missing\\list.txt", [](const fs::path&) {}, false},
+        {"a folder in place of the file", "list.txt", [](const fs::path& f) { fs::create_directory(f / "list.txt"); }, false},
+        {"a read-only file in a read-only folder", "ro\\list.txt",
+         [](const fs::path& f) {
+             fs::create_directory(f / "ro");
+             write_bytes(f / "ro" / "list.txt", "old\r\n");
+             fs::permissions(f / "ro" / "list.txt", fs::perms::owner_read);
+             fs::permissions(f / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        for (const Saving saving : {Saving::durable, Saving::shared}) {
+            if (c.needs_permissions && runs_as_root()) continue;
+            SCOPED_TRACE(std::string(c.what) + (saving == Saving::shared ? ", shared" : ", durable"));
+            FailingFiles files;
+            c.spoil(files.folder.native());
+            const std::string path = files.folder.file(c.name);
+            TextList list{"a", "b"};
+            reload_list(list, path);
+            EXPECT_FALSE(save_list({"b"}, path, saving));
+            EXPECT_TRUE(reload_list(list, path));
+            EXPECT_EQ(list, TextList{"b"});
+            EXPECT_FALSE(save_list({"c"}, path, saving));
+            EXPECT_TRUE(reload_list(list, path));
+            EXPECT_EQ(list, TextList{"c"}) << "the last unsaved lines";
+
+            const fs::path native = native_in(files.folder.native(), c.name);
+            let_the_clock_move();
+            fs::create_directories(native.parent_path());
+            fs::permissions(native.parent_path(), fs::perms::owner_all);
+            fs::remove_all(native);
+            write_bytes(native, "d\r\n");
+            EXPECT_TRUE(reload_list(list, path));
+            EXPECT_EQ(list, TextList{"d"}) << "another writer's file";
+        }
+    }
 }
 
 // Lines changed in memory are always written, and a file whose bytes are not just its lines with CR LF
