@@ -64,10 +64,41 @@ struct Spoiled {
 
 bool runs_as_root() { return ::geteuid() == 0; }
 
+// The places where a save fails for good.
+const std::vector<Spoiled>& lasting_write_failures() {
+    static const std::vector<Spoiled> cases = {
+        {"a folder in place of the file", "list.txt", [](const fs::path& f) { fs::create_directory(f / "list.txt"); }, false},
+        {"a path through a file", "file\\list.txt", [](const fs::path& f) { write_bytes(f / "file", "x"); }, false},
+        {"a read-only file", "list.txt",
+         [](const fs::path& f) {
+             write_bytes(f / "list.txt", "old");
+             fs::permissions(f / "list.txt", fs::perms::owner_read);
+         },
+         true},
+        {"a read-only folder", "ro\\list.txt",
+         [](const fs::path& f) {
+             fs::create_directory(f / "ro");
+             fs::permissions(f / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+         },
+         true},
+    };
+    return cases;
+}
+
 // The native file of a name in the folder, whose folders are parted by "\\" as the program's paths are.
 fs::path native_in(const fs::path& folder, std::string name) {
     std::replace(name.begin(), name.end(), '\\', '/');
     return folder / name;
+}
+
+// Another writer mends the place of a spoilt file: what was spoilt goes, and the file is written.
+void write_in_mended_place(const fs::path& folder, const std::string& name, const std::string& bytes) {
+    const fs::path relative = native_in({}, name);
+    const fs::path spoilt = folder / *relative.begin();
+    if (fs::is_directory(spoilt)) fs::permissions(spoilt, fs::perms::owner_all);
+    fs::remove_all(spoilt);
+    fs::create_directories((folder / relative).parent_path());
+    write_bytes(folder / relative, bytes);
 }
 
 }  // namespace
@@ -213,23 +244,7 @@ TEST(TextStore, SingleLinesOfFiles) {
 // A file that cannot be written for good is tried once, not as a busy file is, and logged once an hour;
 // the step marker of the caller stays, and nothing is left beside the file.
 TEST(TextStore, LastingWriteFailuresFailAtOnceAndAreLoggedOnceAnHour) {
-    const Spoiled cases[] = {
-        {"a folder in place of the file", "list.txt", [](const fs::path& f) { fs::create_directory(f / "list.txt"); }, false},
-        {"a path through a file", "file\\list.txt", [](const fs::path& f) { write_bytes(f / "file", "x"); }, false},
-        {"a read-only file", "list.txt",
-         [](const fs::path& f) {
-             write_bytes(f / "list.txt", "old");
-             fs::permissions(f / "list.txt", fs::perms::owner_read);
-         },
-         true},
-        {"a read-only folder", "ro\\list.txt",
-         [](const fs::path& f) {
-             fs::create_directory(f / "ro");
-             fs::permissions(f / "ro", fs::perms::owner_read | fs::perms::owner_exec);
-         },
-         true},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : lasting_write_failures()) {
         for (const Saving saving : {Saving::durable, Saving::shared}) {
             if (c.needs_permissions && runs_as_root()) continue;
             SCOPED_TRACE(std::string(c.what) + (saving == Saving::shared ? ", shared" : ", durable"));
@@ -369,19 +384,7 @@ TEST(KnownFiles, UnchangedFileIsNeitherReadNorWrittenAgain) {
 // for writing moves on in memory instead of going back to the file's old lines, or to none, at every
 // re-reading. A file that somebody else writes is read again.
 TEST(KnownFiles, UnsavedLinesStandForTheFileUntilItChanges) {
-    const Spoiled cases[] = {
-        {"the file's folder missing", "missing\\list.txt", [](const fs::path&) {}, false},
-        {"a folder in place of the file", "list.txt", [](const fs::path& f) { fs::create_directory(f / "list.txt"); }, false},
-        {"a read-only file in a read-only folder", "ro\\list.txt",
-         [](const fs::path& f) {
-             fs::create_directory(f / "ro");
-             write_bytes(f / "ro" / "list.txt", "old\r\n");
-             fs::permissions(f / "ro" / "list.txt", fs::perms::owner_read);
-             fs::permissions(f / "ro", fs::perms::owner_read | fs::perms::owner_exec);
-         },
-         true},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : lasting_write_failures()) {
         for (const Saving saving : {Saving::durable, Saving::shared}) {
             if (c.needs_permissions && runs_as_root()) continue;
             SCOPED_TRACE(std::string(c.what) + (saving == Saving::shared ? ", shared" : ", durable"));
@@ -397,12 +400,8 @@ TEST(KnownFiles, UnsavedLinesStandForTheFileUntilItChanges) {
             EXPECT_TRUE(reload_list(list, path));
             EXPECT_EQ(list, TextList{"c"}) << "the last unsaved lines";
 
-            const fs::path native = native_in(files.folder.native(), c.name);
             let_the_clock_move();
-            fs::create_directories(native.parent_path());
-            fs::permissions(native.parent_path(), fs::perms::owner_all);
-            fs::remove_all(native);
-            write_bytes(native, "d\r\n");
+            write_in_mended_place(files.folder.native(), c.name, "d\r\n");
             EXPECT_TRUE(reload_list(list, path));
             EXPECT_EQ(list, TextList{"d"}) << "another writer's file";
         }
