@@ -64,9 +64,10 @@ struct Spoiled {
 
 bool runs_as_root() { return ::geteuid() == 0; }
 
-// The places where a save fails for good.
-const std::vector<Spoiled>& lasting_write_failures() {
-    static const std::vector<Spoiled> cases = {
+// Runs `check` in a new folder for each place where a save fails for good, with each kind of saving; the
+// places that only permissions close are left out for root, who writes there anyway.
+void in_each_lasting_write_failure(const std::function<void(const Spoiled&, Saving, FailingFiles&)>& check) {
+    const Spoiled cases[] = {
         {"a folder in place of the file", "list.txt", [](const fs::path& f) { fs::create_directory(f / "list.txt"); }, false},
         {"a path through a file", "file\\list.txt", [](const fs::path& f) { write_bytes(f / "file", "x"); }, false},
         {"a read-only file", "list.txt",
@@ -82,7 +83,15 @@ const std::vector<Spoiled>& lasting_write_failures() {
          },
          true},
     };
-    return cases;
+    for (const auto& c : cases) {
+        for (const Saving saving : {Saving::durable, Saving::shared}) {
+            if (c.needs_permissions && runs_as_root()) continue;
+            SCOPED_TRACE(std::string(c.what) + (saving == Saving::shared ? ", shared" : ", durable"));
+            FailingFiles files;
+            c.spoil(files.folder.native());
+            check(c, saving, files);
+        }
+    }
 }
 
 // The native file of a name in the folder, whose folders are parted by "\\" as the program's paths are.
@@ -244,35 +253,29 @@ TEST(TextStore, SingleLinesOfFiles) {
 // A file that cannot be written for good is tried once, not as a busy file is, and logged once an hour;
 // the step marker of the caller stays, and nothing is left beside the file.
 TEST(TextStore, LastingWriteFailuresFailAtOnceAndAreLoggedOnceAnHour) {
-    for (const auto& c : lasting_write_failures()) {
-        for (const Saving saving : {Saving::durable, Saving::shared}) {
-            if (c.needs_permissions && runs_as_root()) continue;
-            SCOPED_TRACE(std::string(c.what) + (saving == Saving::shared ? ", shared" : ", durable"));
-            FailingFiles files;
-            c.spoil(files.folder.native());
-            fs::create_directory(files.folder.native() / "other.txt");
-            const std::set<std::string> before = files.entries();
-            const std::string path = files.folder.file(c.name);
-            const std::string other = files.folder.file("other.txt");
-            error_text = "<3> step";
-            EXPECT_FALSE(save_list({"new"}, path, saving));
-            EXPECT_FALSE(save_list({"new"}, other, saving));
-            EXPECT_FALSE(save_list({"new"}, path, saving));
-            EXPECT_EQ(files.pauses, 0) << "one attempt at each save";
-            EXPECT_EQ(error_text, "<3> step");
-            files.clock.advance_seconds(3599);
-            save_list({"new"}, path, saving);
-            const TextList log = files.log();
-            ASSERT_EQ(log.size(), 2u) << "one line a file and hour, whatever comes between";
-            EXPECT_EQ(log[0].rfind(cp1251("Невозможно записать файл: ") + path + " (", 0), 0u) << log[0];
-            files.clock.advance_seconds(2);
-            save_list({"new"}, path, saving);
-            EXPECT_EQ(files.log().size(), 3u);
-            std::set<std::string> after = files.entries();
-            after.erase("Ошибки программы.txt");
-            EXPECT_EQ(after, before) << "the folder in the file's place stays, and no temporary file is left";
-        }
-    }
+    in_each_lasting_write_failure([](const Spoiled& c, Saving saving, FailingFiles& files) {
+        fs::create_directory(files.folder.native() / "other.txt");
+        const std::set<std::string> before = files.entries();
+        const std::string path = files.folder.file(c.name);
+        const std::string other = files.folder.file("other.txt");
+        error_text = "<3> step";
+        EXPECT_FALSE(save_list({"new"}, path, saving));
+        EXPECT_FALSE(save_list({"new"}, other, saving));
+        EXPECT_FALSE(save_list({"new"}, path, saving));
+        EXPECT_EQ(files.pauses, 0) << "one attempt at each save";
+        EXPECT_EQ(error_text, "<3> step");
+        files.clock.advance_seconds(3599);
+        save_list({"new"}, path, saving);
+        const TextList log = files.log();
+        ASSERT_EQ(log.size(), 2u) << "one line a file and hour, whatever comes between";
+        EXPECT_EQ(log[0].rfind(cp1251("Невозможно записать файл: ") + path + " (", 0), 0u) << log[0];
+        files.clock.advance_seconds(2);
+        save_list({"new"}, path, saving);
+        EXPECT_EQ(files.log().size(), 3u);
+        std::set<std::string> after = files.entries();
+        after.erase("Ошибки программы.txt");
+        EXPECT_EQ(after, before) << "the folder in the file's place stays, and no temporary file is left";
+    });
 }
 
 // A disk that takes only part of the new content fails the save; the old file stays whole and no
@@ -384,28 +387,22 @@ TEST(KnownFiles, UnchangedFileIsNeitherReadNorWrittenAgain) {
 // for writing moves on in memory instead of going back to the file's old lines, or to none, at every
 // re-reading. A file that somebody else writes is read again.
 TEST(KnownFiles, UnsavedLinesStandForTheFileUntilItChanges) {
-    for (const auto& c : lasting_write_failures()) {
-        for (const Saving saving : {Saving::durable, Saving::shared}) {
-            if (c.needs_permissions && runs_as_root()) continue;
-            SCOPED_TRACE(std::string(c.what) + (saving == Saving::shared ? ", shared" : ", durable"));
-            FailingFiles files;
-            c.spoil(files.folder.native());
-            const std::string path = files.folder.file(c.name);
-            TextList list{"a", "b"};
-            reload_list(list, path);
-            EXPECT_FALSE(save_list({"b"}, path, saving));
-            EXPECT_TRUE(reload_list(list, path));
-            EXPECT_EQ(list, TextList{"b"});
-            EXPECT_FALSE(save_list({"c"}, path, saving));
-            EXPECT_TRUE(reload_list(list, path));
-            EXPECT_EQ(list, TextList{"c"}) << "the last unsaved lines";
+    in_each_lasting_write_failure([](const Spoiled& c, Saving saving, FailingFiles& files) {
+        const std::string path = files.folder.file(c.name);
+        TextList list{"a", "b"};
+        reload_list(list, path);
+        EXPECT_FALSE(save_list({"b"}, path, saving));
+        EXPECT_TRUE(reload_list(list, path));
+        EXPECT_EQ(list, TextList{"b"});
+        EXPECT_FALSE(save_list({"c"}, path, saving));
+        EXPECT_TRUE(reload_list(list, path));
+        EXPECT_EQ(list, TextList{"c"}) << "the last unsaved lines";
 
-            let_the_clock_move();
-            write_in_mended_place(files.folder.native(), c.name, "d\r\n");
-            EXPECT_TRUE(reload_list(list, path));
-            EXPECT_EQ(list, TextList{"d"}) << "another writer's file";
-        }
-    }
+        let_the_clock_move();
+        write_in_mended_place(files.folder.native(), c.name, "d\r\n");
+        EXPECT_TRUE(reload_list(list, path));
+        EXPECT_EQ(list, TextList{"d"}) << "another writer's file";
+    });
 }
 
 // Lines changed in memory are always written, and a file whose bytes are not just its lines with CR LF
