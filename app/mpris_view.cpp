@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/housekeeping.h"
-#include "korvint/scratch_file.h"
 
 namespace app {
 namespace {
@@ -20,12 +19,11 @@ MprisStatus status_of(MediaMode mode) {
     return MprisStatus::stopped;
 }
 
-// Line 4 of the scratch file asks the housekeeping tick for the position, as the slider does.
+// The position asked as the slider asks it.
 void request_position_ms(engine::Engine& engine, std::int64_t position_ms) {
     if (engine.player.FileName().empty()) return;
     const std::int64_t clamped = std::clamp<std::int64_t>(position_ms, 0, engine.player.Length());
-    korvint::write_scratch_line(engine.scratch_path(), korvint::scratch_position_line,
-                                korvint::seek_request_line(clamped));
+    engine::request_seek_to(engine, clamped);
 }
 
 }  // namespace

@@ -41,10 +41,7 @@ ticks=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 now_us() { echo "${EPOCHREALTIME/./}"; }
 
-(
-    program_environment "$folder"
-    cd "$folder" && exec env QT_QPA_PLATFORM=offscreen "$PROGRAM" > "$folder/program.log" 2>&1
-) &
+start_offscreen "$folder"
 program=$!
 mkdir -p "$folder/writes"
 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$folder/runtime" "$(dirname "$executable")/bench/prescribed_writes" \

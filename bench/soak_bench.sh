@@ -62,10 +62,7 @@ rm "$folder"/template*
 write_text "$folder/Список песен.txt" "${records[@]}"
 write_text "$folder/Программа.ini" "RadioButton=2" "CheckBox4.Checked=0"
 
-(
-    program_environment "$folder"
-    cd "$folder" && exec env QT_QPA_PLATFORM=offscreen "$PROGRAM" > "$folder/program.log" 2>&1
-) &
+start_offscreen "$folder"
 program_pid=$!
 
 # A hand edit of the settings file, as a person saves it from an editor: the window's place and the

@@ -188,6 +188,10 @@ ScratchValues read_scratch_values(Engine& engine) {
             korvint::safe_int(korvint::get_line(scratch, korvint::scratch_position_line))};
 }
 
+void request_seek_to(Engine& engine, std::int64_t position) {
+    korvint::write_scratch_line(engine.scratch_path(), korvint::scratch_position_line, korvint::seek_request_line(position));
+}
+
 void give_player_command(Engine& engine, int x) {
     const int button = x / 30;
     const std::string state = button >= 0 && button < static_cast<int>(command_names.size())

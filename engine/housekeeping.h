@@ -23,6 +23,9 @@ constexpr int command_back = 180;
 // Length and position to the scratch file, and a seek request from it to the player (primary copy,
 // while a song is open).
 void sync_with_scratch_file(Engine& engine);
+// Asks, through the scratch file, for the open song to go to the position: any copy may ask, and the
+// primary copy's next sync takes it (the slider, the desktop's media controls).
+void request_seek_to(Engine& engine, std::int64_t position);
 
 // The previous, current and next song: recent-songs line 1, queue lines 1 and 2.
 struct ScratchValues {

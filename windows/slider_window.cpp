@@ -11,7 +11,6 @@
 #include "korvint/error_log.h"
 #include "korvint/forms.h"
 #include "korvint/paths.h"
-#include "korvint/scratch_file.h"
 #include "korvint/text_store.h"
 #include "korvint/widget_text.h"
 #include "platform/cp1251.h"
@@ -112,8 +111,7 @@ void SliderWindow::mouseReleaseEvent(QMouseEvent* event) {
     }
     if (mode_ == Mode::slider) {
         const std::int64_t position = position_at(event->position().toPoint().x(), engine::read_scratch_values(engine_).length);
-        korvint::write_scratch_line(engine_.scratch_path(), korvint::scratch_position_line,
-                                    korvint::seek_request_line(position));
+        engine::request_seek_to(engine_, position);
     }
     dragged_position_ = -1;
     mode_ = Mode::none;

@@ -49,12 +49,7 @@ prepare() {
 }
 
 start() {
-    local folder=$1
-    (
-        program_environment "$folder"
-        export XDG_CACHE_HOME="$folder/cache" HOME="$folder"
-        cd "$folder" && exec env QT_QPA_PLATFORM=offscreen "${run_as[@]}" "$PROGRAM" > "$folder/program.log" 2>&1
-    ) &
+    start_offscreen "$1" env XDG_CACHE_HOME="$1/cache" HOME="$1" "${run_as[@]}"
     program=$!
 }
 

@@ -50,10 +50,7 @@ write_text "$folder/$settings" "RadioButton=2" "CheckBox3.Checked=1"
 printf '%s\n' "${songs[@]}" | sort > "$folder/songs.expected"
 
 start() {
-    (
-        program_environment "$folder"
-        cd "$folder" && exec env QT_QPA_PLATFORM=offscreen "$PROGRAM" >> "$folder/program.log" 2>&1
-    ) &
+    start_offscreen "$folder"
     program=$!
 }
 

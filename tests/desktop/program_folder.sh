@@ -27,6 +27,18 @@ program_environment() {
     export XDG_CONFIG_HOME="$folder/config" XDG_RUNTIME_DIR="$folder/runtime"
 }
 
+# start_offscreen FOLDER [WRAPPER...] : the folder's program started in the background without a display,
+# in the folder's environment, its output added to FOLDER/program.log; $! is its process. A wrapper (env
+# with more variables, setpriv) runs the program.
+start_offscreen() {
+    local folder=$1
+    shift
+    (
+        program_environment "$folder"
+        cd "$folder" && exec env QT_QPA_PLATFORM=offscreen "$@" "$PROGRAM" >> "$folder/program.log" 2>&1
+    ) &
+}
+
 # write_text FILE LINE... : the lines as the program keeps its texts, Windows-1251 with CR LF ends.
 write_text() {
     local file=$1
