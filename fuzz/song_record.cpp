@@ -1,8 +1,6 @@
 // Song records as a list holds them, any bytes in any line: a record's fields written in full form and read
 // back are the same fields, rewriting it without a change gives that full form and it stays the same song;
-// a song is found by itself and a line that is none is never found.
-#include <cctype>
-
+// a song is found by itself, and a line that is none is never found and never rewritten.
 #include "fuzz/fuzz_target.h"
 #include "korvint/text_store.h"
 #include "songlists/song_record.h"
@@ -21,12 +19,12 @@ void check_song(const std::string& line) {
     fuzz::require(songlists::find_song({line}, line) == (song ? 0 : -1), "a song is found as itself");
 }
 
-// A record with a drive path, as the program writes them all. A backslash in the place of the drive letter,
-// after a ":" flag, would form the record's first ":\" one place earlier: such a line is junk, not a record.
+// A song record, written as the program writes them all; any other line is left as it is by a rewrite.
 void check_round_trip(const std::string& line) {
-    const size_t drive = line.find(":\\");
-    if (drive == std::string::npos || drive == 0 || !std::isalpha(static_cast<unsigned char>(line[drive - 1])) ||
-        !songlists::is_song_record(line)) {
+    if (!songlists::is_song_record(line)) {
+        std::string rewritten = line;
+        songlists::rewrite_song(rewritten, {.duration = 1});
+        fuzz::require(rewritten == line, "a line that is no record is never rewritten");
         return;
     }
     const songlists::SongFields fields = songlists::split_song(line);

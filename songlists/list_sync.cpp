@@ -1,6 +1,7 @@
 #include "songlists/list_sync.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "korvint/paths.h"
 #include "korvint/text_store.h"
@@ -13,6 +14,12 @@ namespace songlists {
 namespace {
 
 using platform::cp1251;
+
+bool is_link(const std::string& path) {
+    const auto native = korvint::native_path_of(path);
+    std::error_code error;
+    return native && std::filesystem::is_symlink(*native, error);
+}
 
 bool meaning_repeats(const SyncChoices& choices) {
     const auto& m = choices.meanings;
@@ -53,6 +60,13 @@ void synchronize_record(std::string& target, std::string_view source, const Sync
 SyncRun synchronize_lists(const std::string& target_path, const std::string& source_path, const SyncChoices& choices,
                           const std::function<void(int, int)>& progress, std::chrono::milliseconds progress_interval) {
     const std::string name = korvint::file_name_of(target_path);
+    const std::string unwritable = cp1251("Невозможно записать файл: ") + name;
+    // A list kept as a link to a file elsewhere: the save would replace that file, and replacing the link
+    // would cut it off from the file somebody linked it to. Nothing is written.
+    if (is_link(target_path)) {
+        korvint::log_unwritable(target_path);
+        return {unwritable};
+    }
     korvint::TextList target;
     // Saving what could not be read would wipe the file.
     if (!korvint::load_list_for_change(target, target_path)) return {cp1251("Невозможно прочитать файл: ") + name};
@@ -73,7 +87,7 @@ SyncRun synchronize_lists(const std::string& target_path, const std::string& sou
         if (found >= 0) carry(record, parts, source[static_cast<size_t>(found)], choices);
     }
     const bool saved = korvint::save_list(target, target_path);
-    return {saved ? cp1251("Готово!") : cp1251("Невозможно записать файл: ") + name, search.comparisons()};
+    return {saved ? cp1251("Готово!") : unwritable, search.comparisons()};
 }
 
 }  // namespace songlists

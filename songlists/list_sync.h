@@ -39,8 +39,9 @@ struct SyncRun {
 // Loads both list files, rewrites every target record whose song the source holds (paths compared with
 // letter case ignored) and saves the target. A missing source is an empty list: nothing matches and the
 // target is saved with its content unchanged. A target that is there but cannot be read, or that cannot be
-// written, stays as it was. progress(done, count) is called at most once per `progress_interval`, and the
-// window lets its event loop run in it.
+// written, stays as it was; so does a target that is a symbolic link, which is never written through.
+// progress(done, count) is called at most once per `progress_interval`, and the window lets its event loop
+// run in it.
 SyncRun synchronize_lists(const std::string& target_path, const std::string& source_path, const SyncChoices& choices,
                           const std::function<void(int, int)>& progress,
                           std::chrono::milliseconds progress_interval = std::chrono::milliseconds(250));

@@ -15,7 +15,8 @@ namespace {
 
 using platform::cp1251;
 
-bool missing(const std::string& record) { return song_flag(record, 2) != "+"; }
+// A line that is no song record has no presence flag, whatever its second character is.
+bool missing(const std::string& record) { return is_song_record(record) && song_flag(record, 2) != "+"; }
 
 }  // namespace
 

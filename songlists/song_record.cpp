@@ -22,6 +22,9 @@ std::int64_t duration_in(std::string_view numbers) {
     return korvint::safe_int(numbers.substr(bar + 1, next_bar == std::string_view::npos ? next_bar : next_bar - bar - 1));
 }
 
+// A drive letter, or "?" for the drive the song is found on.
+bool is_drive(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '?'; }
+
 std::string flag_of(std::string_view flags, int n) {
     if (n < 1 || static_cast<size_t>(n) > flags.size() || flags[static_cast<size_t>(n) - 1] == '\0') return "+";
     return std::string(1, flags[static_cast<size_t>(n) - 1]);
@@ -79,6 +82,7 @@ std::string format_song(const SongFields& fields) {
 void rewrite_song(std::string& record, const SongChange& change) { rewrite_song(record, song_parts(record), change); }
 
 void rewrite_song(std::string& record, const SongParts& parts, const SongChange& change) {
+    if (!is_song_record(record, parts)) return;
     const std::string flags = change.flag1.value_or(flag_of(parts.flags, 1)) + change.flag2.value_or(flag_of(parts.flags, 2)) +
                               change.flag3.value_or(flag_of(parts.flags, 3));
     const std::int64_t size = change.size ? *change.size : size_in(parts.numbers);
@@ -104,8 +108,10 @@ void set_song_flag(std::string& record, int n, const std::string& flag) {
 void set_song_duration(std::string& record, std::int64_t duration) { rewrite_song(record, {.duration = duration}); }
 
 bool is_song_record(std::string_view line, const SongParts& parts) {
-    // A line without a drive part keeps its flags in what song_path gives; flags alone are no path.
-    return line.size() <= longest_song_record && parts.path.find_first_not_of("+-0123456789 ") != std::string_view::npos;
+    // Only a drive in front of the path tells the flags from it. Without one the line's first characters
+    // read as flags and as the path's start at once, and each rewrite would put them in front once more.
+    const std::string_view path = parts.path;
+    return line.size() <= longest_song_record && path.size() >= 3 && is_drive(path[0]) && path.substr(1, 2) == ":\\";
 }
 
 bool is_song_record(const std::string& line) { return is_song_record(line, song_parts(line)); }

@@ -56,7 +56,8 @@ struct SongChange {
 };
 
 // Rewrites the record in full form, its own path kept, with the change. In place and reading only the
-// fields that stay: a run over a whole list allocates nothing for a record that keeps its length.
+// fields that stay: a run over a whole list allocates nothing for a record that keeps its length. A line
+// that is no song record (is_song_record) is left as it is.
 void rewrite_song(std::string& record, const SongChange& change);
 // The same for a record whose parts (song_parts) are known.
 void rewrite_song(std::string& record, const SongParts& parts, const SongChange& change);
@@ -69,7 +70,9 @@ void set_song_duration(std::string& record, std::int64_t duration);
 // gigabytes to show.
 constexpr std::size_t longest_song_record = 32768;
 
-// False for a line that is no song: blank, flags without a path, or longer than longest_song_record.
+// True for a song record: its path begins with a drive letter or "?" and ":\", short forms included. False
+// for any other line (blank, flags alone, a path without a drive, junk) and for one longer than
+// longest_song_record: such a line names no song, and every writer of a list leaves it as it is.
 bool is_song_record(const std::string& line);
 // The same for a line whose parts are known.
 bool is_song_record(std::string_view line, const SongParts& parts);

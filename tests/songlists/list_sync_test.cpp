@@ -2,6 +2,8 @@
 
 #include "songlists/list_sync.h"
 
+#include <QTemporaryDir>
+
 #include <utility>
 #include <vector>
 
@@ -153,4 +155,21 @@ TEST_F(Sync, ATargetThatCannotBeReadOrWrittenStaysAsItWas) {
     for (const auto& entry : fs::directory_iterator(folder.native())) {
         EXPECT_EQ(entry.path().filename().string().find("Список песен.txt."), std::string::npos) << "a temporary file left";
     }
+}
+
+// A list that is a link to a file elsewhere is not written through: the run refuses as for a list that
+// cannot be written, and the link and the file it points to stay as they were.
+TEST_F(Sync, ATargetThatIsALinkIsNotWrittenThrough) {
+    korvint::save_list({"-+5?:\\a.mp3:>1|2"}, source);
+    const QTemporaryDir elsewhere;
+    const fs::path outside = fs::path(elsewhere.path().toStdString()) / "list.txt";
+    const std::string bytes = "+++?:\\a.mp3:>1|2\r\n";
+    testing_support::write_bytes(outside, bytes);
+    const fs::path link = folder.native() / "Список песен.txt";
+    fs::create_symlink(outside, link);
+    EXPECT_EQ(synchronize_lists(target, source, {{1, 2, 3}, false, false}, nullptr).status,
+              cp1251("Невозможно записать файл: Список песен.txt"));
+    EXPECT_EQ(testing_support::read_bytes(outside), bytes);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), outside);
 }

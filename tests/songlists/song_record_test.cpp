@@ -51,12 +51,13 @@ TEST(SongRecord, SettersRewriteTheFullForm) {
     EXPECT_EQ(big, "+++?:\\big.wav:>5000000000|9000000000");
 }
 
-// Rewriting in place gives what formatting the changed fields gives, whatever the form of the record.
+// Rewriting in place gives what formatting the changed fields gives, whatever the form of the record (lines
+// that are no record are left as they are: LinesThatAreNoSongRecord).
 TEST(SongRecord, RewritingInPlaceEqualsFormattingTheChangedFields) {
     const SongChange change{.flag2 = "-", .size = 7};
     for (const std::string record : {"+-3?:\\Music\\song.mp3:>4356789|215000", "?:\\WINDOWS\\Media\\town.mid",
-                                     "?:\\a.mp3:>1234", "+D:\\x.mp3:>1|2", "++++x?:\\a.mp3:>1|2|3", "ab:>5|6", "x:\\y.mp3",
-                                     "", "+++?:\\a.mp3:>-9223372036854775807|9223372036854775807"}) {
+                                     "?:\\a.mp3:>1234", "+D:\\x.mp3:>1|2", "++++x?:\\a.mp3:>1|2|3", "x:\\y.mp3",
+                                     "+++?:\\a.mp3:>-9223372036854775807|9223372036854775807"}) {
         SongFields fields = split_song(record);
         fields.flag2 = "-";
         fields.size = 7;
@@ -82,18 +83,28 @@ TEST(SongRecord, SameSongMeansSamePathWithoutLetterCase) {
     EXPECT_EQ(find_song({}, "?:\\a.mp3"), -1);
 }
 
-// Lines that are not song records (blank, flags without a path, longer than 32 KB) are no song: they are
-// never found, and nothing is found by them.
+// Lines that are not song records (blank, flags without a path, a path without a drive letter or "?" in
+// front, longer than 32 KB) are no song: they are never found, nothing is found by them, and a rewrite
+// leaves them as they are.
 TEST(SongRecord, LinesThatAreNoSongRecord) {
     const struct {
         std::string line;
         bool song;
     } cases[] = {{"?:\\a.mp3", true},      {"+-3?:\\a.mp3:>1|2", true},  {"C:\\a.mp3:>5", true},
-                 {".\\a.mp3", true},       {"1.mp3", true},                {"", false},
+                 {"x-+d:\\a.mp3", true},   {"?:\\", true},
+                 {".\\a.mp3", false},      {"1.mp3", false},               {"not a song list", false},
+                 {":\\a.mp3", false},      {"+++1:\\a.mp3", false},        {"++:x\\:\\a.mp3", false},
+                 {"", false},
                  {"   ", false},             {"+++", false},                 {"+++:>0|0", false},
-                 {"++++++:>0|0", false},      {"-+ :>1|2", false},
+                 {"++++++:>0|0", false},      {"-+ :>1|2", false},             {"ab:>5|6", false},
                  {"?:\\" + std::string(32768 - 3, 'a'), true}, {"?:\\" + std::string(32768 - 2, 'a'), false}};
-    for (const auto& c : cases) EXPECT_EQ(is_song_record(c.line), c.song) << c.line.substr(0, 40);
+    for (const auto& c : cases) {
+        EXPECT_EQ(is_song_record(c.line), c.song) << c.line.substr(0, 40);
+        std::string rewritten = c.line;
+        set_song_flag(rewritten, 1, "-");
+        set_song_duration(rewritten, 5);
+        if (!c.song) EXPECT_EQ(rewritten, c.line);
+    }
     const korvint::TextList list{"", "+++:>0|0", "   ", "+++?:\\a.mp3"};
     EXPECT_EQ(find_song(list, ""), -1);
     EXPECT_EQ(find_song(list, "   "), -1);
