@@ -4,6 +4,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -37,9 +38,14 @@ FileDownload::FileDownload(const QUrl& address, const std::string& target, const
     : target_(target), limits_(limits), finished_(std::move(finished)),
       network_(std::make_unique<QNetworkAccessManager>()) {
     QNetworkRequest request(address);
-    request.setTransferTimeout(limits_.timeout_ms);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     reply_ = network_->get(request);
+    // The reply owns the idle timer, so that both go together, also when the download ends in the reply's
+    // own signal.
+    idle_ = new QTimer(reply_);
+    idle_->setSingleShot(true);
+    QObject::connect(idle_, &QTimer::timeout, reply_, &QNetworkReply::abort);
+    idle_->start(limits_.timeout_ms);
     QObject::connect(reply_, &QNetworkReply::downloadProgress, reply_,
                      [this](qint64 received, qint64 total) { on_progress(received, total); });
     QObject::connect(reply_, &QNetworkReply::finished, reply_, [this] { on_finished(); });
@@ -55,9 +61,14 @@ FileDownload::~FileDownload() {
 }
 
 void FileDownload::on_progress(std::int64_t received, std::int64_t total) {
-    if (std::max(received, total) <= limits_.max_bytes) return;
-    too_large_ = true;
-    reply_->abort();
+    if (std::max(received, total) > limits_.max_bytes) {
+        too_large_ = true;
+        reply_->abort();
+        return;
+    }
+    if (received - progress_mark_ < limits_.progress_bytes) return;
+    progress_mark_ = received;
+    idle_->start(limits_.timeout_ms);
 }
 
 bool FileDownload::received_whole() const {

@@ -8,13 +8,17 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QTimer;
 class QUrl;
 
 namespace korvint {
 
 struct DownloadLimits {
-    int timeout_ms = 60000;                  // a transfer that hears nothing for this long is given up
+    // A transfer that makes no progress for this long is given up. Progress is `progress_bytes` more of
+    // the body: a server that sends a byte now and then must not hold the download for hours.
+    int timeout_ms = 30000;
     std::int64_t max_bytes = 64 << 20;       // a larger body is no file the program asked for
+    std::int64_t progress_bytes = 32 << 10;
 };
 
 // One transfer under way. The target is written only after a complete transfer with a 2xx status, through
@@ -43,6 +47,8 @@ private:
     Finished finished_;
     std::unique_ptr<QNetworkAccessManager> network_;
     QNetworkReply* reply_ = nullptr;  // owned by network_
+    QTimer* idle_ = nullptr;          // owned by reply_
+    std::int64_t progress_mark_ = 0;  // the bytes received at the last progress
     bool too_large_ = false;
     bool finishing_ = false;  // inside the reply's own signal, where the reply must not be deleted
 };

@@ -194,6 +194,11 @@ void TUpdaterDialog::download_finished() {
     const std::int64_t size = file_size_of(updater_path());
     if (size <= 0) {
         info_box(cp1251("Ошибка загрузки!"), cp1251("К сожалению, программу обновлений не удалось обновить."));
+    } else if (!updater_signature_ok()) {
+        // Whatever the server sent (an error page, a damaged or a foreign program) must not lie there as
+        // the updater.
+        delete_file(updater_path());
+        info_box(cp1251("Ошибка загрузки!"), cp1251("Загруженный файл не прошел проверку подписи и удален."));
     } else {
         const std::string size_text = count_words(cp1251("байт"), cp1251("байта"), size, cp1251("байт"));
         info_box(cp1251("Загрузка завершена!"), cp1251("Размер файла: ") + size_text);

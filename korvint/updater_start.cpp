@@ -3,36 +3,20 @@
 #include <QProcess>
 #include <QStringList>
 
-#include <filesystem>
-#include <optional>
-
 #include "korvint/paths.h"
 #include "korvint/updater_list.h"
 #include "platform/code_signature.h"
 
 namespace korvint {
-namespace {
 
-namespace fs = std::filesystem;
-
-// The updater's native file when it is there and signed by the publisher.
-std::optional<fs::path> signed_updater() {
+bool updater_signature_ok() {
     const auto native = present_file(updater_path());
-    if (!native || !platform::embedded_signature_valid(*native, publisher_key())) return std::nullopt;
-    return native;
+    return native && platform::embedded_signature_valid(*native, publisher_key());
 }
 
-}  // namespace
-
-bool updater_signature_ok() { return signed_updater().has_value(); }
-
 bool start_updater(bool hide) {
-    const auto native = signed_updater();
-    if (!native) return false;
-    std::error_code error;
-    fs::permissions(*native, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
-                    fs::perm_options::add, error);
-    if (error) return false;
+    const auto native = present_file(updater_path());
+    if (!native || !platform::make_signed_program_executable(*native, publisher_key())) return false;
     const QStringList arguments = hide ? QStringList{"/hide"} : QStringList{};
     return QProcess::startDetached(QString::fromStdString(native->string()), arguments);
 }

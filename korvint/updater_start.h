@@ -4,7 +4,8 @@
 // unless the publisher made it.
 namespace korvint {
 
-// True only when the updater file is there and carries a valid signature by the publisher's key.
+// True only when the updater file is there and carries a valid signature by the publisher's key. A symbolic
+// link in its place is no updater: what it points to is neither checked nor started nor changed.
 bool updater_signature_ok();
 
 // Starts the updater on its own, without waiting, when its signature is valid: with the argument "/hide"

@@ -1,9 +1,10 @@
 #include "platform/code_signature.h"
 
+#include <fcntl.h>
 #include <openssl/evp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -28,20 +29,45 @@ std::optional<std::vector<unsigned char>> key_bytes(const std::string& hex) {
     return bytes;
 }
 
-std::optional<std::vector<unsigned char>> file_bytes(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) return std::nullopt;
-    std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-    if (stream.bad()) return std::nullopt;
-    return bytes;
-}
+// A regular file opened for reading, closed with the object. A symbolic link is not followed, and nothing
+// else (a folder, a pipe that would wait for a writer) is opened as a file.
+class RegularFile {
+public:
+    explicit RegularFile(const std::filesystem::path& file)
+        : fd_(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)) {
+        if (fd_ >= 0 && (::fstat(fd_, &status_) != 0 || !S_ISREG(status_.st_mode))) close();
+    }
+    ~RegularFile() { close(); }
+    RegularFile(const RegularFile&) = delete;
+    RegularFile& operator=(const RegularFile&) = delete;
 
-}  // namespace
+    bool is_open() const { return fd_ >= 0; }
+    std::optional<std::vector<unsigned char>> bytes() const {
+        std::vector<unsigned char> bytes;
+        unsigned char block[65536];
+        for (;;) {
+            const ssize_t got = ::read(fd_, block, sizeof block);
+            if (got < 0) return std::nullopt;
+            if (got == 0) return bytes;
+            bytes.insert(bytes.end(), block, block + got);
+        }
+    }
+    bool add_mode(mode_t mode) const { return ::fchmod(fd_, (status_.st_mode & 07777) | mode) == 0; }
 
-bool embedded_signature_valid(const std::filesystem::path& file, const std::string& public_key_hex) {
+private:
+    void close() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+    int fd_;
+    struct stat status_ {};
+};
+
+bool signature_valid(const RegularFile& file, const std::string& public_key_hex) {
     const auto key = key_bytes(public_key_hex);
-    if (!key) return false;
-    const auto bytes = file_bytes(file);
+    if (!key || !file.is_open()) return false;
+    const auto bytes = file.bytes();
     if (!bytes || bytes->size() <= embedded_signature_size) return false;
     std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> public_key(
         EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, key->data(), key->size()), EVP_PKEY_free);
@@ -51,6 +77,17 @@ bool embedded_signature_valid(const std::filesystem::path& file, const std::stri
     const std::size_t signed_size = bytes->size() - embedded_signature_size;
     return EVP_DigestVerify(context.get(), bytes->data() + signed_size, embedded_signature_size, bytes->data(),
                             signed_size) == 1;
+}
+
+}  // namespace
+
+bool embedded_signature_valid(const std::filesystem::path& file, const std::string& public_key_hex) {
+    return signature_valid(RegularFile(file), public_key_hex);
+}
+
+bool make_signed_program_executable(const std::filesystem::path& file, const std::string& public_key_hex) {
+    const RegularFile program(file);
+    return signature_valid(program, public_key_hex) && program.add_mode(S_IXUSR | S_IXGRP | S_IXOTH);
 }
 
 }  // namespace platform

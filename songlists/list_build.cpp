@@ -27,18 +27,25 @@ std::string new_songs_path() {
 
 ListBuild::ListBuild(std::chrono::milliseconds slice) : slice_(slice) {}
 
-void ListBuild::start(korvint::TextList scanned, const std::string& target_path, bool copy_old_values,
+bool ListBuild::start(korvint::TextList scanned, const std::string& target_path, bool copy_old_values,
                       bool keep_new_songs) {
     search_.reset();
     working_ = std::move(scanned);
     target_path_ = target_path;
     copy_old_values_ = copy_old_values;
     keep_new_songs_ = keep_new_songs;
-    korvint::load_list(old_, target_path_);
-    if (copy_old_values_ && !old_.empty()) search_.emplace(old_);
     position_ = 0;
-    status_ = {cp1251("Синхронизация..."), std::to_string(working_.size())};
+    status_[1] = std::to_string(working_.size());
+    if (!korvint::load_list_for_change(old_, target_path_)) {
+        working_.clear();
+        phase_ = Phase::idle;
+        status_[0] = cp1251("Невозможно прочитать файл: ") + korvint::file_name_of(target_path_);
+        return false;
+    }
+    if (copy_old_values_ && !old_.empty()) search_.emplace(old_);
+    status_[0] = cp1251("Синхронизация...");
     phase_ = Phase::copying;
+    return true;
 }
 
 ListBuild::Phase ListBuild::tick() {

@@ -26,8 +26,9 @@ public:
     ListBuild& operator=(const ListBuild&) = delete;
 
     // Starts the copying phase over the scanned records: loads the old list from the target path (empty
-    // when the file is absent). A build already under way is given up.
-    void start(korvint::TextList scanned, const std::string& target_path, bool copy_old_values, bool keep_new_songs);
+    // when the file is absent). A build already under way is given up. A target that is there but cannot be
+    // read is not built over, which would lose its flags and durations: false, and the status says so.
+    bool start(korvint::TextList scanned, const std::string& target_path, bool copy_old_values, bool keep_new_songs);
     // One timer tick of the running phase. The copying phase ends by saving the target list, the new-song
     // phase by saving the new songs when there are any and the old list was not empty. The phase after it.
     Phase tick();

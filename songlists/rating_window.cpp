@@ -34,10 +34,15 @@ TForm8::TForm8() : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::Windo
 }
 
 std::string TForm8::Ocenka(korvint::TextList& list, const std::string& list_path, const std::string& record) {
+    const char chosen = choose_rating(record);
+    return rate_song(list, list_path, record, chosen);
+}
+
+char TForm8::choose_rating(const std::string& record) {
     Label2->setText(korvint::to_widget_text(korvint::file_name_of(song_path(record))));
     chosen_ = '+';
     exec();
-    return rate_song(list, list_path, record, chosen_);
+    return chosen_;
 }
 
 }  // namespace songlists

@@ -20,6 +20,7 @@
 #include "songlists/folder_scan.h"
 #include "songlists/list_files.h"
 #include "songlists/list_sync_window.h"
+#include "songlists/rating.h"
 #include "songlists/rating_window.h"
 #include "songlists/song_copy.h"
 #include "songlists/song_details.h"
@@ -167,13 +168,27 @@ void TForm5::play_found() {
     engine_timers_changed();
 }
 
+int TForm5::line_after_question(const std::string& record, const std::string& asked_list) const {
+    return shown_path_ == asked_list ? songlists::find_song(working_, record) : -1;
+}
+
+void TForm5::replace_found(const std::string& record) {
+    const int found = songlists::find_song(found_records_, record);
+    if (found >= 0) found_records_[static_cast<size_t>(found)] = record;
+}
+
 void TForm5::delete_from_list() {
     const int row = selected_found();
-    if (row < 0) return;
-    const std::string& record = found_records_[static_cast<size_t>(row)];
+    if (row >= 0) remove_from_list(found_records_[static_cast<size_t>(row)]);
+}
+
+void TForm5::remove_from_list(std::string record) {
+    const std::string asked_list = shown_path_;
     static const std::string question = cp1251("Вы действительно хотите удалить из списка файл:%s%s?");
     if (!confirmed("", question, {"\r", korvint::file_name_of(songlists::song_path(record))})) return;
-    korvint::delete_line(working_, songlists::find_song(working_, record));
+    const int index = line_after_question(record, asked_list);
+    if (index < 0) return;
+    korvint::delete_line(working_, index);
     save_working_list();
     search();
 }
@@ -181,11 +196,12 @@ void TForm5::delete_from_list() {
 void TForm5::delete_from_computer() {
     const int row = selected_found();
     if (row < 0) return;
-    const std::string file = korvint::locate_file(songlists::song_path(found_records_[static_cast<size_t>(row)]));
+    const std::string record = found_records_[static_cast<size_t>(row)];
+    const std::string file = korvint::locate_file(songlists::song_path(record));
     static const std::string question = cp1251("Вы действительно хотите удалить из компьютера файл:%s%s?");
     if (!confirmed("", question, {"\r", file})) return;
     if (korvint::delete_file(file)) {
-        delete_from_list();
+        remove_from_list(record);
     } else {
         static const std::string failed = cp1251("К сожалению, не удалось удалить из компьютера файл:%s%s!");
         korvint::info_box("", fill_template(failed, {"\r", file}));
@@ -195,25 +211,31 @@ void TForm5::delete_from_computer() {
 void TForm5::toggle_permission() {
     const int row = selected_found();
     if (row < 0) return;
-    std::string record = found_records_[static_cast<size_t>(row)];
+    const std::string record = found_records_[static_cast<size_t>(row)];
+    const std::string asked_list = shown_path_;
     const bool permitted = songlists::song_flag(record, 1) == "+";
     static const std::string forbid = cp1251("Вы действительно хотите установить запрет для воспроизведения файла:%s%s?");
     static const std::string allow = cp1251("Вы действительно хотите снять запрет для воспроизведения файла:%s%s?");
     if (!confirmed("", permitted ? forbid : allow, {"\r", korvint::file_name_of(songlists::song_path(record))})) return;
-    songlists::set_song_flag(record, 1, permitted ? "-" : "+");
-    const int index = songlists::find_song(working_, record);
-    if (index >= 0) korvint::set_line(working_, index, record);
+    const int index = line_after_question(record, asked_list);
+    if (index < 0) return;
+    std::string changed = working_[static_cast<size_t>(index)];
+    songlists::set_song_flag(changed, 1, permitted ? "-" : "+");
+    korvint::set_line(working_, index, changed);
     save_working_list();
-    found_records_[static_cast<size_t>(row)] = record;
+    replace_found(changed);
     show_details();
 }
 
 void TForm5::rate_found() {
     const int row = selected_found();
     if (row < 0) return;
-    std::string& record = found_records_[static_cast<size_t>(row)];
+    const std::string record = found_records_[static_cast<size_t>(row)];
+    const std::string asked_list = shown_path_;
     ++working_version_;
-    record = songlists::TForm8().Ocenka(working_, shown_path_, record);
+    const char chosen = songlists::TForm8().choose_rating(record);
+    if (chosen == '+' || shown_path_ != asked_list) return;
+    replace_found(songlists::rate_song(working_, shown_path_, record, chosen));
     load_working_list();
     show_details();
 }
@@ -288,20 +310,25 @@ std::optional<korvint::TextList> TForm5::scan_with_progress(const std::string& f
                                    show_status(1, std::to_string(count));
                                    QCoreApplication::processEvents();
                                }};
-    songlists::scan_folder(folder, scan);
+    songlists::scan_folder(folder, scan, scan_progress_interval);
     scanning_ = false;
     show_status(1, std::to_string(scan.count));
     return scanned;
 }
 
+// What the build makes is fixed at the press: a list chosen while the scan lets the window answer (or a
+// refresh at the end of another build) must not become the list that the scanned folder replaces.
 void TForm5::start_build() {
+    const std::string target = korvint::in_exe_folder(from_widget_text(Edit2->text()));
+    const bool copy_old_values = CheckBox1->isChecked();
+    const bool keep_new_songs = CheckBox2->isChecked();
     auto scanned = scan_with_progress(from_widget_text(Edit1->text()));
     if (!scanned) return;
-    build_.start(std::move(*scanned), korvint::in_exe_folder(from_widget_text(Edit2->text())), CheckBox1->isChecked(),
-                 CheckBox2->isChecked());
+    const bool started = build_.start(std::move(*scanned), target, copy_old_values, keep_new_songs);
     show_status(0, build_.status(0));
     Timer2.stop();
-    Timer1.start();
+    if (started) Timer1.start();
+    else Timer1.stop();
 }
 
 // Timer1 carries the copying of the old values, Timer2 the search for new songs; when both are done the

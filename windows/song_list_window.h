@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -40,6 +41,8 @@ public:
     void show_song_lists();
 
     std::function<void()> timers_changed;  // after a command switched engine timers
+    // How often a folder scan shows its progress and lets the window answer.
+    std::chrono::milliseconds scan_progress_interval{100};
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -62,8 +65,17 @@ private:
 
     // The found record of the selected item; -1 without a selection.
     int selected_found() const;
+    // A question about a found song lets the window run, and a build that ends or a list chosen meanwhile
+    // replaces the working list and the found records: a command holds a copy of the song's record and
+    // finds its line again afterwards, in the list it asked about. -1 when that list is no longer shown or
+    // no longer holds the song.
+    int line_after_question(const std::string& record, const std::string& asked_list) const;
+    // The found record of the same song becomes the record, when the song is still found.
+    void replace_found(const std::string& record);
     void play_found();
     void delete_from_list();
+    // Asks, then removes the song from the shown list; the record is a copy, not one of the found records.
+    void remove_from_list(std::string record);
     void delete_from_computer();
     void toggle_permission();
     void rate_found();

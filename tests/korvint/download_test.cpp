@@ -57,12 +57,14 @@ TEST(Download, FailedTransferLeavesTheTargetAsItWas) {
     using Ending = HttpAnswer::Ending;
     server.route("/cut", {200, numbered_bytes(50000), Ending::cut_short});
     server.route("/stalled", {200, numbered_bytes(1000), Ending::stalled});
+    // A byte now and then is no progress: the transfer is given up after the time-out all the same.
+    server.route("/trickled", {200, numbered_bytes(100), Ending::trickled});
     server.route("/large", {200, numbered_bytes(100001)});
     server.route("/error", {500, "error page"});
     server.route("/elsewhere", {302, "", Ending::whole, "http://localhost:" + std::to_string(testing_support::closed_port()) + "/x"});
     const std::string refused = "http://127.0.0.1:" + std::to_string(testing_support::closed_port()) + "/vestnovik.ex";
     const std::string cases[] = {server.url("/missing"), refused, server.url("/cut"), server.url("/stalled"),
-                                 server.url("/large"), server.url("/error"), server.url("/elsewhere")};
+                                 server.url("/trickled"), server.url("/large"), server.url("/error"), server.url("/elsewhere")};
     for (const std::string& url : cases) {
         write_bytes(folder.native() / "old.exe", "old");
         EXPECT_FALSE(downloaded(url, folder.file("old.exe"))) << url;

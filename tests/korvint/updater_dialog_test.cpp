@@ -69,6 +69,14 @@ protected:
     }
     std::string last_text() { return dialogs.messages.back().text; }
     bool updater_there_on_disk() { return std::filesystem::exists(folder.native() / "vestnovik.exe"); }
+    // The last message is the download error with the text, and no updater is there.
+    void expect_no_updater_and_the_error(const char* text, const std::string& what) {
+        EXPECT_EQ(dialogs.messages.back().caption, cp1251("Ошибка загрузки!")) << what;
+        EXPECT_EQ(last_text(), cp1251(text)) << what;
+        EXPECT_EQ(dialogs.messages.back().kind, 2);
+        EXPECT_FALSE(updater_there_on_disk()) << what;
+        EXPECT_EQ(status(), no_updater);
+    }
 
     ProgramFolder folder;
     RecordingDialogs dialogs;
@@ -105,17 +113,19 @@ TEST_F(UpdaterDialog, LaidOutWithTheAddressesOfTheList) {
 }
 
 TEST_F(UpdaterDialog, DownloadStoresTheExeAndNamesItsSize) {
+    // A signature adds 64 bytes to the program: 101, 103 and 112 bytes in all.
     const struct {
         int size;
         const char* message;
-    } cases[] = {{1, "Размер файла: 1 байт"}, {3, "Размер файла: 3 байта"}, {12, "Размер файла: 12 байт"}};
+    } cases[] = {{37, "Размер файла: 101 байт"}, {39, "Размер файла: 103 байта"}, {48, "Размер файла: 112 байт"}};
     for (const auto& c : cases) {
         std::filesystem::remove(folder.native() / "vestnovik.exe");
-        server.route(updater_route, {200, QByteArray(c.size, 'x')});
+        const std::string program = publisher.signed_file(std::string(static_cast<std::size_t>(c.size), 'x'));
+        server.route(updater_route, {200, QByteArray::fromStdString(program)});
         load();
         EXPECT_EQ(last_text(), cp1251(c.message));
         EXPECT_EQ(dialogs.messages.back().caption, cp1251("Загрузка завершена!"));
-        EXPECT_EQ(read_bytes(folder.native() / "vestnovik.exe"), std::string(static_cast<std::size_t>(c.size), 'x'));
+        EXPECT_EQ(read_bytes(folder.native() / "vestnovik.exe"), program);
         EXPECT_EQ(status(), updater_there);
     }
     EXPECT_EQ(server.requested, std::vector<std::string>(3, updater_route)) << "\".ex\" asked, \".exe\" stored";
@@ -144,17 +154,14 @@ TEST_F(UpdaterDialog, EveryFailedDownloadLeavesNoUpdaterAndSaysSo) {
     for (const std::string& address : cases) {
         set_edit("Edit1", address);
         load();
-        EXPECT_EQ(dialogs.messages.back().caption, cp1251("Ошибка загрузки!")) << address;
-        EXPECT_EQ(last_text(), cp1251("К сожалению, программу обновлений не удалось обновить.")) << address;
-        EXPECT_EQ(dialogs.messages.back().kind, 2);
-        EXPECT_FALSE(updater_there_on_disk()) << address;
-        EXPECT_EQ(status(), no_updater);
+        expect_no_updater_and_the_error("К сожалению, программу обновлений не удалось обновить.", address);
     }
 }
 
 TEST_F(UpdaterDialog, SecondDownloadOnlyAfterYes) {
     write_bytes(folder.native() / "vestnovik.exe", "old");
-    server.route(updater_route, {200, "new"});
+    const std::string program = publisher.signed_file("new");
+    server.route(updater_route, {200, QByteArray::fromStdString(program)});
     dialogs.answers = {2};
     QTest::mouseClick(button("Button2"), Qt::LeftButton);
     EXPECT_EQ(dialogs.messages.back().caption, cp1251("Уточнение..."));
@@ -164,7 +171,7 @@ TEST_F(UpdaterDialog, SecondDownloadOnlyAfterYes) {
     EXPECT_TRUE(server.requested.empty());
     dialogs.answers = {1};
     load(2);
-    EXPECT_EQ(read_bytes(folder.native() / "vestnovik.exe"), "new");
+    EXPECT_EQ(read_bytes(folder.native() / "vestnovik.exe"), program);
 }
 
 TEST_F(UpdaterDialog, DialogStaysUsableDuringTheTransferAndClosingGivesItUp) {
@@ -242,12 +249,26 @@ TEST_F(UpdaterDialog, OnlyTheUpdaterSignedByThePublisherIsStarted) {
     EXPECT_TRUE(dialog().window().findChild<QPushButton*>("Button4")) << "the dialog stays open";
 }
 
-TEST_F(UpdaterDialog, ErrorPageSentAsSuccessIsStoredButNeverStarted) {
-    server.route(updater_route, {200, "<html><body>Not found</body></html>"});
-    load();
-    EXPECT_EQ(dialogs.messages.back().caption, cp1251("Загрузка завершена!"));
-    EXPECT_TRUE(updater_there_on_disk());
-    EXPECT_FALSE(start_updater(false));
-    const auto permissions = std::filesystem::status(folder.native() / "vestnovik.exe").permissions();
-    EXPECT_EQ(permissions & std::filesystem::perms::owner_exec, std::filesystem::perms::none);
+TEST_F(UpdaterDialog, ADownloadThatFailsTheSignatureCheckIsDeletedAndSaysSo) {
+    const std::string program = marker_program((folder.native() / "started.txt").string());
+    std::string tampered = publisher.signed_file(program);
+    tampered[12] ^= 1;
+    const SigningKey stranger;
+    for (const std::string& bytes : {std::string("<html><body>Not found</body></html>"), tampered,
+                                     stranger.signed_file(program)}) {
+        server.route(updater_route, {200, QByteArray::fromStdString(bytes)});
+        load();
+        expect_no_updater_and_the_error("Загруженный файл не прошел проверку подписи и удален.", bytes);
+    }
+}
+
+// A link in the updater's place is no updater: nothing it points to is started or made executable.
+TEST_F(UpdaterDialog, AnUpdaterThatIsALinkIsNeitherStartedNorMadeExecutable) {
+    const std::filesystem::path elsewhere = folder.make_native_folder("elsewhere") / "program";
+    write_bytes(elsewhere, publisher.signed_file(marker_program((folder.native() / "started.txt").string())));
+    std::filesystem::permissions(elsewhere, std::filesystem::perms(0644));
+    std::filesystem::create_symlink(elsewhere, folder.native() / "vestnovik.exe");
+    EXPECT_FALSE(updater_signature_ok());
+    EXPECT_FALSE(start_updater(true));
+    EXPECT_EQ(std::filesystem::status(elsewhere).permissions(), std::filesystem::perms(0644));
 }

@@ -39,11 +39,14 @@ TEST(CodeSignature, OnlyAnUntouchedFileSignedByTheKeyIsValid) {
     }
 }
 
-TEST(CodeSignature, MissingFileOrUnreadableKeyIsNeverValid) {
+TEST(CodeSignature, MissingFileLinkOrUnreadableKeyIsNeverValid) {
     ProgramFolder folder;
     const SigningKey publisher;
     write_bytes(folder.native() / "vestnovik.exe", publisher.signed_file("program"));
     EXPECT_FALSE(embedded_signature_valid(folder.native() / "missing.exe", publisher.public_hex()));
+    std::filesystem::create_symlink(folder.native() / "vestnovik.exe", folder.native() / "link.exe");
+    EXPECT_FALSE(embedded_signature_valid(folder.native() / "link.exe", publisher.public_hex()))
+        << "a link to a signed file is not the signed file";
     for (const std::string& key : {std::string(), std::string(64, 'g'), publisher.public_hex().substr(2)}) {
         EXPECT_FALSE(embedded_signature_valid(folder.native() / "vestnovik.exe", key)) << key;
     }

@@ -12,6 +12,8 @@
 using namespace songlists;
 using testing_support::cp1251;
 using Phase = ListBuild::Phase;
+using testing_support::read_bytes;
+using testing_support::write_bytes;
 
 namespace {
 
@@ -112,6 +114,17 @@ TEST_F(Build, SlicesGoOnWhereTheLastTickStopped) {
     EXPECT_EQ(build.status(1), "100.0%");
     EXPECT_EQ(file(target), (korvint::TextList{"-+4?:\\M\\a.mp3:>150|200000", "+++?:\\M\\new.mp3:>9|5", "?:\\M\\B.mp3:>7"}));
     EXPECT_EQ(new_songs(), (korvint::TextList{"?:\\M\\B.mp3:>7"}));
+}
+
+// Saving the scan over a list that could not be read would lose every flag and duration it holds.
+TEST_F(Build, ATargetThatCannotBeReadIsNotBuiltOver) {
+    std::filesystem::create_directory(folder.native() / "Список песен.txt");
+    write_bytes(folder.native() / "Список песен.txt" / "inside", "kept");
+    ListBuild build(whole_phase);
+    EXPECT_FALSE(build.start(scanned, target, true, true));
+    EXPECT_EQ(build.phase(), Phase::idle);
+    EXPECT_EQ(build.status(0), cp1251("Невозможно прочитать файл: Список песен.txt"));
+    EXPECT_EQ(read_bytes(folder.native() / "Список песен.txt" / "inside"), "kept");
 }
 
 TEST(ListName, EditTwoIsResetWhenAWordIsMissing) {

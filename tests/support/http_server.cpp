@@ -1,6 +1,7 @@
 #include "tests/support/http_server.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace testing_support {
 
@@ -35,6 +36,24 @@ void HttpServer::answer(QTcpSocket* socket, const std::string& path) {
     if (reply.ending == HttpAnswer::Ending::cut_short) message += reply.body.left(reply.body.size() / 2);
     socket->write(message);
     if (reply.ending == HttpAnswer::Ending::stalled) return;
+    if (reply.ending == HttpAnswer::Ending::trickled) return trickle(socket, reply.body);
+    close(socket);
+}
+
+void HttpServer::trickle(QTcpSocket* socket, const QByteArray& body) {
+    auto* timer = new QTimer(socket);
+    QObject::connect(socket, &QTcpSocket::disconnected, timer, &QTimer::stop);
+    QObject::connect(timer, &QTimer::timeout, socket, [this, socket, timer, body, sent = 0]() mutable {
+        if (sent == body.size()) {
+            timer->stop();
+            return close(socket);
+        }
+        socket->write(body.mid(sent++, 1));
+    });
+    timer->start(50);
+}
+
+void HttpServer::close(QTcpSocket* socket) {
     socket->setProperty("closed_by_server", true);
     socket->disconnectFromHost();
 }

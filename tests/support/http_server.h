@@ -15,6 +15,7 @@ struct HttpAnswer {
         whole,      // the whole body, then the connection closed
         cut_short,  // headers for the whole body, half of it, then the connection closed
         stalled,    // headers, then nothing: the connection stays open
+        trickled,   // headers, then one byte of the body every 50 ms, then the connection closed
     };
     HttpAnswer(int status_code, QByteArray body_bytes, Ending how = Ending::whole, std::string redirect = {})
         : status(status_code), body(std::move(body_bytes)), ending(how), location(std::move(redirect)) {}
@@ -37,6 +38,8 @@ public:
 
 private:
     void answer(QTcpSocket* socket, const std::string& path);
+    void trickle(QTcpSocket* socket, const QByteArray& body);
+    static void close(QTcpSocket* socket);
 
     QTcpServer server_;
     std::map<std::string, HttpAnswer> routes_;

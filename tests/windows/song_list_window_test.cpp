@@ -87,6 +87,15 @@ protected:
         Q_EMIT list_view()->doubleClicked(list_view()->model()->index(row, 0));
     }
     QString label(const char* name) { return child<QLabel>(window, name)->text(); }
+    QString status_text(int panel) { return window.findChild<QStatusBar*>("StatusBar1")->findChildren<QLabel*>()[panel]->text(); }
+    // A click on a list file of ListBox1, which shows that list.
+    void click_list(const char* name) {
+        QListWidget* lists = child<QListWidget>(window, "ListBox1");
+        const QList<QListWidgetItem*> items = lists->findItems(utf8(name), Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << name;
+        lists->setCurrentItem(items[0]);
+        Q_EMIT lists->itemClicked(items[0]);
+    }
     korvint::TextList list_file() const { return file_lines(engine.lists.current.path); }
 
     windows::TForm5 window{engine};
@@ -205,6 +214,98 @@ TEST_F(SongListWindow, AFolderScanBuildsAListThatTheWindowThenOffers) {
                                       !window.findChild<QTimer*>("Timer2")->isActive(); }, 5000));
     EXPECT_EQ(file_lines(built).size(), 4u);
     EXPECT_FALSE(child<QListWidget>(window, "ListBox1")->findItems(utf8("Новый Список песен.txt"), Qt::MatchExactly).isEmpty());
+}
+
+// The scan lets the window answer: a list clicked meanwhile (or a refresh that puts "Список песен.txt" into
+// Edit2) does not become the target, which is the list named when "Поиск" was pressed.
+TEST_F(SongListWindow, TheBuildWritesTheListNamedWhenItWasStarted) {
+    const korvint::TextList current = list_file();
+    window.scan_progress_interval = std::chrono::milliseconds(0);
+    child<QLineEdit>(window, "Edit1")->setText("C:\\Music");
+    child<QLineEdit>(window, "Edit2")->setText(utf8("Новый Список песен.txt"));
+    bool changed_during_scan = false;
+    QTimer::singleShot(0, &window, [&] {
+        click_list("Список песен.txt");
+        changed_during_scan = true;
+    });
+    child<QPushButton>(window, "Button2")->click();
+    EXPECT_TRUE(changed_during_scan);
+    ASSERT_TRUE(wait_for([&] { return !window.findChild<QTimer*>("Timer1")->isActive() &&
+                                      !window.findChild<QTimer*>("Timer2")->isActive(); }, 5000));
+    EXPECT_EQ(file_lines(folder.file("Новый Список песен.txt")).size(), 4u);
+    EXPECT_EQ(list_file(), current) << "the list chosen during the scan keeps its ratings and bans";
+}
+
+TEST_F(SongListWindow, ABuildOverAListThatCannotBeReadIsRefusedWithTheReason) {
+    std::filesystem::create_directory(folder.native() / "Новый Список песен.txt");
+    child<QLineEdit>(window, "Edit1")->setText("C:\\Music");
+    child<QLineEdit>(window, "Edit2")->setText(utf8("Новый Список песен.txt"));
+    child<QPushButton>(window, "Button2")->click();
+    EXPECT_EQ(status_text(0), utf8("Невозможно прочитать файл: Новый Список песен.txt"));
+    EXPECT_FALSE(window.findChild<QTimer*>("Timer1")->isActive());
+}
+
+// A command's question lets the window run: a build that ends or a list chosen meanwhile replaces the
+// working list and the found records. The command then acts on its own song, found again, and on nothing
+// when another list is shown.
+TEST_F(SongListWindow, ACommandActsOnItsOwnSongWhateverTheWindowDidDuringItsQuestion) {
+    const korvint::TextList listed = list_file();
+    const korvint::TextList reversed(listed.rbegin(), listed.rend());
+    const std::string other_path = folder.file("Мой Список песен.txt");
+    const korvint::TextList other = {"+++?:\\Music\\ac.mp3:>0|0", "+++?:\\Music\\rain.wav:>5|1000"};
+    using Meanwhile = std::function<void()>;
+    const Meanwhile rebuilt_in_another_order = [&] {
+        korvint::save_list(reversed, engine.lists.current.path);
+        click_list("Список песен.txt");
+    };
+    const Meanwhile another_list_chosen = [&] { click_list("Мой Список песен.txt"); };
+    const auto answered = [&](const char* button) {
+        return [this, button](const Meanwhile& meanwhile) {
+            dialogs.while_showing = meanwhile;
+            child<QPushButton>(window, button)->click();
+            dialogs.while_showing = nullptr;
+        };
+    };
+    const auto rated_4 = [this](const Meanwhile& meanwhile) {
+        QTimer::singleShot(0, &window, [this, meanwhile] {
+            auto* rating = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(rating, nullptr);
+            meanwhile();
+            child<QPushButton>(*rating, "Button4")->click();
+        });
+        window.findChild<QAction*>("N1")->trigger();
+    };
+    const korvint::TextList forbidden = {"-++?:\\Music\\ac.mp3:>0|0", reversed[1], reversed[2], reversed[3]};
+    const korvint::TextList deleted = {reversed[1], reversed[2], reversed[3]};
+    const korvint::TextList rated = {"++4?:\\Music\\ac.mp3:>0|0", reversed[1], reversed[2], reversed[3]};
+    const struct {
+        const char* what;
+        std::function<void(const Meanwhile&)> command;
+        const Meanwhile& meanwhile;
+        korvint::TextList list_after;
+    } cases[] = {
+        {"Button11, list rebuilt", answered("Button11"), rebuilt_in_another_order, forbidden},
+        {"Button9, list rebuilt", answered("Button9"), rebuilt_in_another_order, deleted},
+        {"N1, list rebuilt", rated_4, rebuilt_in_another_order, rated},
+        {"Button11, another list", answered("Button11"), another_list_chosen, listed},
+        {"Button9, another list", answered("Button9"), another_list_chosen, listed},
+        {"N1, another list", rated_4, another_list_chosen, listed},
+    };
+    for (const auto& c : cases) {
+        korvint::save_list(listed, engine.lists.current.path);
+        korvint::save_list(other, other_path);
+        window.hide();
+        window.show();
+        ASSERT_EQ(found().value(3), "ac.mp3") << c.what;
+        select_found(3);
+        c.command(c.meanwhile);
+        EXPECT_EQ(list_file(), c.list_after) << c.what;
+        EXPECT_EQ(file_lines(other_path), other) << c.what;
+        for (int row = 0; row < found().size(); ++row) {
+            select_found(row);
+            EXPECT_TRUE(status_text(0).endsWith(found()[row])) << c.what << ": row " << row << " shows " << status_text(0).toStdString();
+        }
+    }
 }
 
 TEST_F(SongListWindow, WithoutADriveOrSongsOnTheDiscNothingChanges) {
