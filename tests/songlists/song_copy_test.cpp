@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <vector>
+
 #include "songlists/song_copy.h"
 
 #include "tests/support/program_folder_fixture.h"
@@ -32,4 +36,51 @@ TEST(SongCopy, ADriveThatCannotBeWrittenFailsEverySong) {
     testing_support::write_bytes(folder.native() / "drive_c" / "b.mp3", "bbb");
     EXPECT_EQ(songlists::copy_songs_to_drive({"?:\\a.mp3", "?:\\b.mp3"}, 'F', nullptr),
               (korvint::TextList{"C:\\a.mp3", "C:\\b.mp3"}));
+}
+
+// What a card can hold under a song's name, and what a copy leaves there: only a file that may be written
+// is replaced; nothing is ever written through a link, and no temporary file stays.
+TEST(SongCopy, NothingOnTheCardIsWrittenThroughAndOnlyAWritableFileIsReplaced) {
+    testing_support::ProgramFolder folder;
+    const std::filesystem::path card = folder.make_native_folder("card");
+    const std::filesystem::path outside = folder.make_native_folder("outside");
+    folder.set_drives("C=" + (folder.native() / "drive_c").string() + ";Z=/;F=" + card.string() + ":removable");
+    testing_support::write_bytes(outside / "kept.mp3", "outside");
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;  // what stands on the card under the name
+        bool copied;
+    };
+    const std::vector<Case> cases{
+        {"free.mp3", [](const auto&) {}, true},
+        {"old.mp3", [](const auto& at) { testing_support::write_bytes(at, "old"); }, true},
+        {"link.mp3", [&](const auto& at) { std::filesystem::create_symlink(outside / "kept.mp3", at); }, false},
+        {"dangling.mp3", [&](const auto& at) { std::filesystem::create_symlink(outside / "made.mp3", at); }, false},
+        {"readonly.mp3",
+         [](const auto& at) {
+             testing_support::write_bytes(at, "old");
+             std::filesystem::permissions(at, std::filesystem::perms::owner_read);
+         },
+         false},
+        {"folder.mp3", [](const auto& at) { std::filesystem::create_directory(at); }, false},
+    };
+    korvint::TextList records, expected_not_copied;
+    for (const Case& c : cases) {
+        testing_support::write_bytes(folder.native() / "drive_c" / c.name, "new");
+        c.make(card / c.name);
+        records.push_back(std::string("?:\\") + c.name);
+        if (!c.copied) expected_not_copied.push_back(std::string("C:\\") + c.name);
+    }
+    EXPECT_EQ(songlists::copy_songs_to_drive(records, 'F', nullptr), expected_not_copied);
+    for (const Case& c : cases) {
+        const std::filesystem::path at = card / c.name;
+        const bool replaced = !std::filesystem::is_symlink(at) && testing_support::read_bytes(at) == "new";
+        EXPECT_EQ(replaced, c.copied) << c.name;
+    }
+    EXPECT_EQ(testing_support::read_bytes(outside / "kept.mp3"), "outside");
+    EXPECT_FALSE(std::filesystem::exists(outside / "made.mp3"));
+    EXPECT_EQ(testing_support::read_bytes(card / "readonly.mp3"), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(card), std::filesystem::directory_iterator()),
+              static_cast<std::ptrdiff_t>(cases.size()))
+        << "no temporary file stays";
 }
