@@ -1,6 +1,7 @@
 #include "windows/song_list_window.h"
 
 #include <QCoreApplication>
+#include <QHideEvent>
 
 #include "engine/song_list_commands.h"
 #include "korvint/app_identity.h"
@@ -73,8 +74,9 @@ void TForm5::showEvent(QShowEvent* event) {
     refresh();
 }
 
+// A window that the desktop hides (minimizing it) has not been closed.
 void TForm5::hideEvent(QHideEvent* event) {
-    copying_.cancel();
+    if (!event->spontaneous()) copying_.cancel();
     QDialog::hideEvent(event);
 }
 
