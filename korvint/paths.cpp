@@ -1,9 +1,8 @@
 #include "korvint/paths.h"
 
-#include <fstream>
 #include <system_error>
 
-#include "korvint/file_io.h"
+#include "korvint/file_copy.h"
 #include "platform/drives.h"
 #include "platform/program_folder.h"
 
@@ -180,15 +179,8 @@ bool copy_file(const std::string& source, const std::string& target) {
     make_folders(folder_of(target));
     const auto native_source = present_file(source);
     const auto native_target = native_path_of(target);
-    if (!native_source || !native_target) return false;
-    std::ifstream in(*native_source, std::ios::binary);
-    FileReplacement replacement(*native_target);
-    if (!in || !replacement.open(1)) return false;
-    char block[file_block_size];
-    while (in.read(block, sizeof block) || in.gcount() > 0) {
-        if (!replacement.write(std::string_view(block, static_cast<std::size_t>(in.gcount())))) break;
-    }
-    return !in.bad() && replacement.commit();
+    return native_source && native_target &&
+           copy_into_folder(*native_source, native_target->parent_path(), native_target->filename());
 }
 
 }  // namespace korvint

@@ -62,8 +62,9 @@ bool delete_file(const std::string& path);
 // Creates every folder along the path; true when this call created the last one.
 bool make_folders(const std::string& path);
 
-// Copies a file in blocks of 61440 bytes; the target appears whole or not at all. True when both files
-// could be opened and the whole copy was written.
+// Copies a file in blocks of 61440 bytes; the target appears whole or not at all, and only in place of
+// nothing or of a file that may be written (`copy_into_folder`). True when both files could be opened and
+// the whole copy was written.
 bool copy_file(const std::string& source, const std::string& target);
 
 }  // namespace korvint

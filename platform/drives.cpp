@@ -117,27 +117,28 @@ std::vector<Mount> media_mounts() {
     return mounts;
 }
 
-// Reports whether the system's mount table changed since the last call; the kernel marks a change on an
-// open mount table as a priority event.
-bool mounts_changed() {
-    static const int descriptor = ::open("/proc/self/mounts", O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) return false;
-    pollfd watch{descriptor, POLLPRI, 0};
-    return ::poll(&watch, 1, 0) > 0 && (watch.revents & (POLLPRI | POLLERR));
-}
-
-// The folder (or file) of a given name in a native folder: the exact name when it exists, else the first
-// entry whose name matches without letter case.
-std::optional<fs::path> entry_named(const fs::path& folder, std::string_view name) {
-    const fs::path exact = folder / to_utf8(name);
-    std::error_code error;
-    if (fs::exists(fs::symlink_status(exact, error))) return exact;
-    const std::string wanted = lower_cp1251(name);
-    for (const auto& entry : fs::directory_iterator(folder, error)) {
-        const auto entry_name = from_utf8(entry.path().filename().string());
-        if (entry_name && lower_cp1251(*entry_name) == wanted) return entry.path();
+// The system's mount table, open for as long as the thread that watches it lives.
+class OpenMountTable {
+public:
+    OpenMountTable() : descriptor_(::open("/proc/self/mounts", O_RDONLY | O_CLOEXEC)) {}
+    ~OpenMountTable() {
+        if (descriptor_ >= 0) ::close(descriptor_);
     }
-    return std::nullopt;
+    OpenMountTable(const OpenMountTable&) = delete;
+    OpenMountTable& operator=(const OpenMountTable&) = delete;
+    int descriptor() const { return descriptor_; }
+
+private:
+    int descriptor_;
+};
+
+// Reports whether the system's mount table changed since this thread's last call; the kernel marks a
+// change on an open mount table as a priority event, once for each open table.
+bool mounts_changed() {
+    thread_local const OpenMountTable table;
+    if (table.descriptor() < 0) return false;
+    pollfd watch{table.descriptor(), POLLPRI, 0};
+    return ::poll(&watch, 1, 0) > 0 && (watch.revents & (POLLPRI | POLLERR));
 }
 
 // The path spelt exactly as given, when it exists: one look at the disk instead of one per folder, and the
@@ -168,6 +169,18 @@ bool holds(const fs::path& root, const fs::path& native) {
 }
 
 }  // namespace
+
+std::optional<fs::path> entry_named(const fs::path& folder, std::string_view name) {
+    const fs::path exact = folder / to_utf8(name);
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(exact, error))) return exact;
+    const std::string wanted = lower_cp1251(name);
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const auto entry_name = from_utf8(entry.path().filename().string());
+        if (entry_name && lower_cp1251(*entry_name) == wanted) return entry.path();
+    }
+    return std::nullopt;
+}
 
 DriveTable::DriveTable(std::vector<Drive> drives) : drives_(std::move(drives)) {}
 
@@ -258,11 +271,13 @@ std::optional<std::string> DriveTable::drive_path(const fs::path& native) const 
     return result;
 }
 
+// Each thread keeps a table of its own: a copy to a drive resolves paths on a worker thread while the window
+// thread may build its table anew.
 const DriveTable& drive_table() {
-    static DriveTable table;
-    static std::string built_for_description;
-    static fs::path built_for_program;
-    static bool built = false;
+    thread_local DriveTable table;
+    thread_local std::string built_for_description;
+    thread_local fs::path built_for_program;
+    thread_local bool built = false;
     const char* variable = std::getenv("MELODRONIK_DRIVES");
     const std::string description = variable ? variable : "";
     const fs::path program = executable_path().parent_path();

@@ -49,8 +49,12 @@ private:
     std::vector<Drive> drives_;
 };
 
+// The entry (a file, a folder, a link or anything else) of a given name (Windows-1251) in a native folder:
+// the exact name when it exists, else the first entry whose name matches without letter case.
+std::optional<std::filesystem::path> entry_named(const std::filesystem::path& folder, std::string_view name);
+
 // The table in force: from MELODRONIK_DRIVES when set, else from the system. It is built anew when the
-// variable, the program folder or the system's mounts changed since the last call.
+// variable, the program folder or the system's mounts changed since the calling thread's last call.
 const DriveTable& drive_table();
 
 }  // namespace platform

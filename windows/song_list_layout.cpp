@@ -104,6 +104,7 @@ void TForm5::build_cd_and_copy_area() {
     QPushButton* copy = place<QPushButton>(this, "BitBtn3", "OK", QRect(348, 396, 52, 24));
     copy->setToolTip(text("Скопировать файлы на диск"));
     connect(copy, &QPushButton::clicked, this, [this] { copy_to_drive(); });
+    connect(&copying_, &QFutureWatcher<korvint::TextList>::finished, this, [this] { copy_finished(); });
 }
 
 void TForm5::build_song_commands() {

@@ -1,6 +1,7 @@
 #include "windows/song_list_window.h"
 
 #include <QCoreApplication>
+#include <QHideEvent>
 
 #include "engine/song_list_commands.h"
 #include "korvint/app_identity.h"
@@ -62,13 +63,22 @@ TForm5::TForm5(engine::Engine& engine)
     korvint::centre_on_screen(*this);
 }
 
-TForm5::~TForm5() = default;
+TForm5::~TForm5() {
+    copying_.cancel();
+    copying_.waitForFinished();
+}
 
 void TForm5::show_song_lists() { exec(); }
 
 void TForm5::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     refresh();
+}
+
+// A window that the desktop hides (minimizing it) has not been closed.
+void TForm5::hideEvent(QHideEvent* event) {
+    if (!event->spontaneous()) copying_.cancel();
+    QDialog::hideEvent(event);
 }
 
 void TForm5::refresh() {
@@ -345,7 +355,9 @@ void TForm5::build_tick() {
 
 void TForm5::fill_drive_list(QComboBox& list, const std::vector<platform::DriveType>& types) {
     list.clear();
-    for (const std::string& item : songlists::drive_items(types)) list.addItem(to_widget_text(item));
+    for (const songlists::DriveItem& item : songlists::drive_items(types)) {
+        list.addItem(to_widget_text(item.text), QByteArray::fromStdString(item.root.native()));
+    }
     if (list.count() > 0) list.setCurrentIndex(0);
 }
 
@@ -381,27 +393,36 @@ void TForm5::start_cd_listening() {
 }
 
 void TForm5::copy_to_drive() {
+    if (copying_.isRunning()) return;
     if (ComboBox2->currentText().isEmpty()) {
         korvint::show_notice(cp1251(ComboBox2->count() > 0 ? "Выберите диск (флэш-карту) для копирования!"
                                                            : "Вставьте диск (флэш-карту) для копирования и обновите!"));
         return;
     }
-    const char letter = from_widget_text(ComboBox2->currentText())[0];
+    // The drive chosen, by where it is mounted: its letter may belong to another drive by now.
+    const std::filesystem::path root = ComboBox2->currentData().toByteArray().toStdString();
+    if (!songlists::drive_mounted_at(root)) {
+        korvint::show_notice(cp1251("Вставьте диск (флэш-карту) для копирования и обновите!"));
+        return;
+    }
     korvint::TextList songs;
     std::function<void(const std::string&)> status;
     if (CheckBox3->isChecked()) {
         songs = found_records_;
         status = [this](const std::string& progress) {
-            show_status(0, progress);
-            panels_[0]->repaint();
-            QCoreApplication::processEvents();
+            QMetaObject::invokeMethod(this, [this, progress] { show_status(0, progress); }, Qt::QueuedConnection);
         };
     } else if (const int row = selected_found(); row >= 0) {
         songs = {found_records_[static_cast<size_t>(row)]};
     } else {
         return;
     }
-    const korvint::TextList not_copied = songlists::copy_songs_to_drive(songs, letter, status);
+    copying_.setFuture(songlists::copy_songs_in_background(std::move(songs), root, std::move(status)));
+}
+
+void TForm5::copy_finished() {
+    if (copying_.isCanceled()) return;
+    const korvint::TextList not_copied = copying_.result();
     // The report names the shown list in its status bar; its "Сохранить" asks for a name rather than
     // putting the report in place of that list.
     if (!not_copied.empty()) {

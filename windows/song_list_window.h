@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFutureWatcher>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -46,6 +47,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Closing the window ends a copy to a drive.
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void build_scan_area();
@@ -94,6 +97,7 @@ private:
     void cd_button();
     void start_cd_listening();
     void copy_to_drive();
+    void copy_finished();
 
     // The scan of a folder, with the window answering meanwhile; nothing while another scan runs.
     std::optional<korvint::TextList> scan_with_progress(const std::string& folder);
@@ -115,6 +119,8 @@ private:
     korvint::TextList found_records_;
     songlists::ListBuild build_;
     bool scanning_ = false;
+    // The copy to a drive, on a worker thread: its result is the paths not copied.
+    QFutureWatcher<korvint::TextList> copying_;
 
     QLineEdit* Edit1 = nullptr;
     QLineEdit* Edit2 = nullptr;

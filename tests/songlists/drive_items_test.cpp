@@ -6,12 +6,33 @@
 
 using testing_support::cp1251;
 
+namespace {
+
+korvint::TextList texts(const std::vector<songlists::DriveItem>& items) {
+    korvint::TextList shown;
+    for (const songlists::DriveItem& item : items) shown.push_back(item.text);
+    return shown;
+}
+
+}  // namespace
+
 TEST(DriveItems, EachListHoldsItsKindsOfDriveWithTheirLabels) {
     testing_support::ProgramFolder folder;
     const std::string root = folder.native().string();
     folder.set_drives("C=" + root + "/drive_c;Z=/;G=" + root + "/g:removable;F=" + root + "/f:cdrom;E=" + root +
                       "/e:cdrom:MUSIC;R=" + root + "/r:ramdisk:ОЗУ;H=" + root + "/h:removable:КАРТА");
-    EXPECT_EQ(songlists::drive_items({platform::DriveType::cdrom, platform::DriveType::ramdisk}),
+    EXPECT_EQ(texts(songlists::drive_items({platform::DriveType::cdrom, platform::DriveType::ramdisk})),
               (korvint::TextList{"E:\\ [MUSIC]", "F:\\", cp1251("R:\\ [ОЗУ]")}));
-    EXPECT_EQ(songlists::drive_items({platform::DriveType::removable}), (korvint::TextList{"G:\\", cp1251("H:\\ [КАРТА]")}));
+    const auto removable = songlists::drive_items({platform::DriveType::removable});
+    EXPECT_EQ(texts(removable), (korvint::TextList{"G:\\", cp1251("H:\\ [КАРТА]")}));
+    EXPECT_EQ(removable[0].root, root + "/g");
+}
+
+TEST(DriveItems, ADriveIsMountedAtItsRootUntilItGoes) {
+    testing_support::ProgramFolder folder;
+    const std::string root = folder.native().string();
+    folder.set_drives("C=" + root + "/drive_c;Z=/;F=" + root + "/f:removable");
+    EXPECT_TRUE(songlists::drive_mounted_at(root + "/f"));
+    folder.set_drives("C=" + root + "/drive_c;Z=/;F=" + root + "/g:removable");
+    EXPECT_FALSE(songlists::drive_mounted_at(root + "/f"));
 }

@@ -10,9 +10,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSemaphore>
 #include <QStatusBar>
+#include <QThreadPool>
 #include <QTimer>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 
@@ -24,6 +27,7 @@
 #include "korvint/text_store.h"
 #include "platform/locale_seam.h"
 #include "platform/work_area.h"
+#include "songlists/song_copy.h"
 #include "tests/support/audio_files.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/real_engine.h"
@@ -43,6 +47,12 @@ bool wait_for(const std::function<bool()>& condition, int milliseconds) {
     while (!condition() && clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return condition();
 }
+
+// Runs after every block a copy writes to a drive, while it lives.
+struct BlockHook {
+    explicit BlockHook(std::function<void()> hook) { songlists::set_block_written_hook(std::move(hook)); }
+    ~BlockHook() { songlists::set_block_written_hook({}); }
+};
 
 template <typename Control>
 Control* child(QWidget& window, const char* name) {
@@ -97,6 +107,14 @@ protected:
         Q_EMIT lists->itemClicked(items[0]);
     }
     korvint::TextList list_file() const { return file_lines(engine.lists.current.path); }
+    QString status_text() { return window.findChild<QStatusBar*>("StatusBar1")->findChildren<QLabel*>()[0]->text(); }
+    // A removable card F, chosen in the window's list.
+    std::filesystem::path use_card() {
+        const std::filesystem::path card = folder.make_native_folder("card");
+        folder.set_drives("C=" + (folder.native() / "drive_c").string() + ";Z=/;F=" + card.string() + ":removable");
+        child<QPushButton>(window, "BitBtn2")->click();
+        return card;
+    }
 
     windows::TForm5 window{engine};
 };
@@ -334,10 +352,9 @@ TEST_F(SongListWindow, CopyingTheFoundSongsReportsTheOnesThatFailedInANotepad) {
     child<QCheckBox>(window, "CheckBox3")->setChecked(true);
     const QWidgetList before = QApplication::topLevelWidgets();
     child<QPushButton>(window, "BitBtn3")->click();
+    EXPECT_TRUE(wait_for([&] { return status_text() == utf8("Не удалось скопировать 1 песен!"); }, 5000));
     EXPECT_TRUE(std::filesystem::exists(card / "xabcx.mp3"));
     EXPECT_TRUE(std::filesystem::exists(card / platform::to_utf8(cp1251("Осенний Дождь.mp3"))));
-    EXPECT_EQ(window.findChild<QStatusBar*>("StatusBar1")->findChildren<QLabel*>()[0]->text(),
-              utf8("Не удалось скопировать 1 песен!"));
     QWidget* report = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (!before.contains(widget) && widget->objectName() == "Notepad") report = widget;
@@ -346,6 +363,85 @@ TEST_F(SongListWindow, CopyingTheFoundSongsReportsTheOnesThatFailedInANotepad) {
     EXPECT_EQ(report->windowTitle(), utf8("Нескопированные файлы"));
     EXPECT_EQ(report->findChild<QPlainTextEdit*>("Memo")->toPlainText().trimmed(), "?:\\Music\\rain.wav");
     delete report;
+}
+
+// The card chosen in the list is the one copied to, whatever letters the drives have when "OK" is pressed; a
+// card pulled out meanwhile gets nothing, and neither does the card that took its letter.
+TEST_F(SongListWindow, TheCopyGoesToTheChosenCardOrNowhere) {
+    const std::filesystem::path chosen = folder.make_native_folder("chosen");
+    const std::filesystem::path other = folder.make_native_folder("other");
+    const std::string fixed = "C=" + (folder.native() / "drive_c").string() + ";Z=/;";
+    struct Case {
+        std::string drives_at_ok;
+        bool copied;
+    };
+    const std::vector<Case> cases{{"F=" + other.string() + ":removable;G=" + chosen.string() + ":removable", true},
+                                  {"F=" + other.string() + ":removable", false}};
+    for (const Case& c : cases) {
+        folder.set_drives(fixed + "F=" + chosen.string() + ":removable");
+        child<QPushButton>(window, "BitBtn2")->click();
+        search("xabcx");
+        select_found(0);
+        folder.set_drives(fixed + c.drives_at_ok);
+        dialogs.messages.clear();
+        child<QPushButton>(window, "BitBtn3")->click();
+        const QString copied = utf8("Операция копирования выполнена удачно!");
+        ASSERT_TRUE(wait_for([&] { return status_text() == copied || !dialogs.messages.empty(); }, 5000));
+        EXPECT_EQ(std::filesystem::exists(chosen / "xabcx.mp3"), c.copied) << c.drives_at_ok;
+        EXPECT_FALSE(std::filesystem::exists(other / "xabcx.mp3")) << c.drives_at_ok;
+        ASSERT_EQ(dialogs.messages.size(), c.copied ? 0u : 1u) << c.drives_at_ok;
+        if (!c.copied) {
+            EXPECT_EQ(dialogs.messages[0].text, cp1251("Вставьте диск (флэш-карту) для копирования и обновите!"));
+        }
+        std::filesystem::remove(chosen / "xabcx.mp3");
+    }
+}
+
+// Every block written to the card waits until the window's event loop has turned (a timer of the window
+// thread fired): a copy that held the window thread would wait in vain.
+TEST_F(SongListWindow, TheWindowGoesOnAnsweringWhileSongsAreCopied) {
+    const std::filesystem::path card = use_card();
+    for (const char* song : {"rain.wav", "xabcx.mp3", "ac.mp3"}) {
+        testing_support::write_bytes(folder.native() / "drive_c" / "Music" / song, std::string(3 * 61440, 's'));
+    }
+    QSemaphore turned;
+    std::atomic<int> waited_in_vain{0};
+    const BlockHook hook([&] {
+        if (waited_in_vain == 0 && !turned.tryAcquire(1, 5000)) ++waited_in_vain;
+    });
+    QTimer loop_turns;
+    QObject::connect(&loop_turns, &QTimer::timeout, [&] {
+        if (turned.available() == 0) turned.release();
+    });
+    loop_turns.start(1);
+    child<QCheckBox>(window, "CheckBox3")->setChecked(true);
+    child<QPushButton>(window, "BitBtn3")->click();
+    EXPECT_TRUE(wait_for([&] { return status_text() == utf8("Операция копирования выполнена удачно!"); }, 20000));
+    EXPECT_EQ(waited_in_vain, 0);
+    EXPECT_EQ(testing_support::read_bytes(card / "xabcx.mp3"), std::string(3 * 61440, 's'));
+}
+
+// Closing the window ends a copy at its next block: the song being written is not left half on the card,
+// the songs after it are not copied, and no report opens.
+TEST_F(SongListWindow, ClosingTheWindowEndsACopyWithoutAReport) {
+    const std::filesystem::path card = use_card();
+    QSemaphore writing, closed;
+    const BlockHook hook([&] {
+        if (writing.available() == 0) {
+            writing.release();
+            closed.tryAcquire(1, 5000);
+        }
+    });
+    child<QCheckBox>(window, "CheckBox3")->setChecked(true);
+    const QWidgetList before = QApplication::topLevelWidgets();
+    child<QPushButton>(window, "BitBtn3")->click();
+    ASSERT_TRUE(wait_for([&] { return writing.available() > 0; }, 5000));
+    window.reject();
+    closed.release();
+    QThreadPool::globalInstance()->waitForDone(5000);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(std::filesystem::is_empty(card));
+    for (QWidget* widget : QApplication::topLevelWidgets()) EXPECT_TRUE(before.contains(widget)) << widget->objectName().toStdString();
 }
 
 TEST_F(SongListWindow, SynchronizationTakesRatingsFromAnotherListAndTheWindowShowsThem) {
