@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include <deque>
 #include <map>
 
 #include "korvint/app_identity.h"
@@ -61,28 +60,20 @@ bool first_in_the_hour(const std::string& key) {
     return true;
 }
 
-std::deque<std::string> waiting_conversion_messages;
-bool conversion_messages_requested = false;
-
-// The waiting messages, one box after the other; a message requested meanwhile joins the queue.
-void show_waiting_conversion_messages() {
-    static const std::string caption = cp1251("Ошибка");
-    while (!waiting_conversion_messages.empty()) {
-        const std::string text = waiting_conversion_messages.front();
-        waiting_conversion_messages.pop_front();
-        dialogs().message({MessageStyle::error, 0, caption, text, {"OK", "", ""}});
-    }
-    conversion_messages_requested = false;
-}
+bool conversion_message_requested = false;
 
 // A value that cannot be converted may stand in a file that a tick reads twenty times a second: its message
-// comes from the event loop, as the error report does, and at most once an hour for the same value.
+// comes from the event loop, as the error report does, one box at a time, and at most once an hour for the
+// same value. A request while a box is waiting or shown is dropped, so that boxes never pile up for nobody
+// to click (a list of a thousand damaged records); the value asks again at its next reading.
 void request_conversion_message(const std::string& text) {
-    if (!first_in_the_hour(text)) return;
-    waiting_conversion_messages.push_back(text);
-    if (conversion_messages_requested) return;
-    conversion_messages_requested = true;
-    QTimer::singleShot(0, QCoreApplication::instance(), show_waiting_conversion_messages);
+    if (conversion_message_requested || !first_in_the_hour(text)) return;
+    conversion_message_requested = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [text] {
+        static const std::string caption = cp1251("Ошибка");
+        dialogs().message({MessageStyle::error, 0, caption, text, {"OK", "", ""}});
+        conversion_message_requested = false;
+    });
 }
 
 // How much of the log's end is read to find its last line.

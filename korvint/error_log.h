@@ -43,8 +43,8 @@ void show_notice(const std::string& text, const std::string& caption = "");
 
 // The messages of the tolerant number conversions, with the cleaned text that could not be converted. The
 // value may stand in a file that a tick reads twenty times a second, and a box inside a tick would hold the
-// music until somebody clicks: the message comes on the event loop's next turn, one box after the other,
-// and at most once an hour for the same text.
+// music until somebody clicks: the message comes on the event loop's next turn, one box at a time (a
+// request meanwhile is dropped), and at most once an hour for the same text.
 void report_integer_conversion_failure(const std::string& cleaned_text);
 void report_real_conversion_failure(const std::string& cleaned_text);
 

@@ -43,7 +43,7 @@ TEST(Conversions, SafeIntReadsWhatIsLeftOfTheDigits) {
 }
 
 // The value may stand in a file that a tick reads twenty times a second: the message never opens inside the
-// conversion, comes on the event loop's next turn, one box after the other, and once an hour for a value.
+// conversion but on the event loop's next turn, one box at a time, and once an hour for a value.
 TEST(Conversions, SafeIntOfTooManyDigitsGivesZeroAndItsMessageComesFromTheEventLoopOnceAnHour) {
     RecordingDialogs dialogs;
     platform::SettableClock clock(platform::make_date_time(2026, 12, 15, 12));
@@ -53,30 +53,26 @@ TEST(Conversions, SafeIntOfTooManyDigitsGivesZeroAndItsMessageComesFromTheEventL
             return message.text.find("'" + value + "' is not a valid integer value.") != std::string::npos;
         });
     };
-    int open_boxes = 0;
-    int most_open = 0;
+    const std::string other = "-98765432109876543210";
     dialogs.while_showing = [&] {
-        most_open = std::max(most_open, ++open_boxes);
-        if (open_boxes == 1) {
-            EXPECT_EQ(safe_int("-98765432109876543210"), 0);  // another value, read while the box is open
-        }
+        EXPECT_EQ(safe_int(other), 0);  // another value, read while the box is open
         QCoreApplication::processEvents();
-        --open_boxes;
     };
     EXPECT_EQ(safe_int("1234567890123456789012345"), 0);
     EXPECT_TRUE(dialogs.messages.empty()) << "no box inside the conversion";
     QCoreApplication::processEvents();
-    ASSERT_EQ(dialogs.messages.size(), 2u);
+    ASSERT_EQ(dialogs.messages.size(), 1u) << "one box at a time: the other value's request is dropped";
     EXPECT_EQ(dialogs.messages[0].style, MessageStyle::error);
     EXPECT_EQ(shown("1234567890123456789012345"), 1);
-    EXPECT_EQ(shown("-98765432109876543210"), 1) << "after the first box closed";
-    EXPECT_EQ(most_open, 1) << "one box at a time";
 
     dialogs.while_showing = nullptr;
-    for (const char* value : {"1234567890123456789012345", "9223372036854775808"}) EXPECT_EQ(safe_int(value), 0);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(shown("1234567890123456789012345"), 1) << "the same value within the hour";
+    for (const std::string& value : {other, std::string("9223372036854775808"), std::string("1234567890123456789012345")}) {
+        EXPECT_EQ(safe_int(value), 0);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(shown(other), 1) << "read again once the box has closed";
     EXPECT_EQ(shown("9223372036854775808"), 1);
+    EXPECT_EQ(shown("1234567890123456789012345"), 1) << "the same value within the hour";
     clock.advance_seconds(3601);
     EXPECT_EQ(safe_int("1234567890123456789012345"), 0);
     QCoreApplication::processEvents();
@@ -123,6 +119,7 @@ TEST(Conversions, SafeFloatFailuresShowTheRealNumberMessage) {
     RecordingDialogs dialogs;
     platform::set_decimal_separator(',');
     EXPECT_EQ(safe_float("1e999"), 0);
+    QCoreApplication::processEvents();
     platform::set_decimal_separator('/');  // a system whose separator is neither comma nor point
     EXPECT_EQ(safe_float("1.5"), 0);
     EXPECT_DOUBLE_EQ(safe_float("15"), 15);
