@@ -263,8 +263,9 @@ TEST_P(TooLongNumbers, NeverHoldTheMusic) {
     dialogs.while_showing = [&] {
         const TicksSeen at_box = seen;
         EXPECT_TRUE(run_timers_until([&] {
-            return seen.songs_opened > at_box.songs_opened && seen.blinks > at_box.blinks &&
-                   seen.timetable_rows > at_box.timetable_rows;
+            // Two of each: a tick that waits for the box may have done its first before the box opened.
+            return seen.songs_opened >= at_box.songs_opened + 2 && seen.blinks >= at_box.blinks + 2 &&
+                   seen.timetable_rows >= at_box.timetable_rows + 2;
         })) << "the ticks go on under the box: " << seen.songs_opened - at_box.songs_opened << " "
             << seen.blinks - at_box.blinks << " " << seen.timetable_rows - at_box.timetable_rows;
     };
