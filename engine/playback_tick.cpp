@@ -36,7 +36,10 @@ constexpr int failures_that_stop = 3;
 constexpr size_t recent_songs_kept = 100;
 constexpr std::int64_t longest_song_with_milliseconds = 60000;
 
+// A second copy whose primary copy has ended. The question waits while another box is open (the error
+// report, say): a call now would be answered "closed" at once, and the copy would end without asking.
 void exit_question(Engine& engine) {
+    if (korvint::sound_box_open()) return;
     engine.timers.playback = false;
     engine.timers.display = false;
     static const std::string pattern = cp1251(
@@ -306,7 +309,8 @@ void playback_tick(Engine& engine) {
     if (engine.closing()) return;
     begin_tick(engine);
     try {
-        if (engine.scratch->lost()) {
+        // The primary copy's own file, if somebody deleted it, was written again as the tick began.
+        if (!korvint::primary_copy && engine.scratch->lost()) {
             exit_question(engine);
             return;
         }

@@ -6,7 +6,10 @@
 
 namespace engine {
 
-void begin_tick(Engine& engine) { engine.shared.scratch_read = false; }
+void begin_tick(Engine& engine) {
+    engine.shared.scratch_read = false;
+    engine.scratch->write_again_if_deleted();
+}
 
 const korvint::TextList& scratch_lines(Engine& engine) {
     if (!engine.shared.scratch_read) reread_scratch(engine);

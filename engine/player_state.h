@@ -12,7 +12,8 @@
 
 namespace engine {
 
-// A tick begins: the scratch file is read again when next asked for.
+// A tick begins: the scratch file is read again when next asked for. The primary copy's scratch file,
+// deleted by somebody else, is written again before anything of the tick writes a line of it.
 void begin_tick(Engine& engine);
 // The scratch file's lines as read in this tick (empty when it cannot be read).
 const korvint::TextList& scratch_lines(Engine& engine);

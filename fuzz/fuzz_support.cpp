@@ -1,5 +1,7 @@
 #include "fuzz/fuzz_target.h"
 
+#include <QCoreApplication>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -53,8 +55,15 @@ void silence_dialogs() {
         return true;
     }();
     (void)installed;
+    // A conversion's message comes from the event loop.
+    static int argc = 0;
+    static QCoreApplication application(argc, nullptr);
 }
 
-int messages_shown() { return counting_dialogs().shown; }
+// The loop turns before the count is read, so that the messages asked for so far are shown.
+int messages_shown() {
+    QCoreApplication::processEvents();
+    return counting_dialogs().shown;
+}
 
 }  // namespace fuzz

@@ -19,8 +19,9 @@ std::string text_of(const std::uint8_t* data, std::size_t size);
 // The input as two texts, split at its first zero byte (the second is empty when it has none).
 std::pair<std::string, std::string> two_texts(const std::uint8_t* data, std::size_t size);
 
-// Installs, once, dialogs that answer every message as a closed box without showing or printing it, and
-// counts the messages: a conversion tells the user when it gives up.
+// Installs, once, dialogs that answer every message as a closed box without showing or printing it, and the
+// application whose event loop brings the messages; counts them: a conversion tells the user when it gives
+// up (once an hour for the same value).
 void silence_dialogs();
 int messages_shown();
 

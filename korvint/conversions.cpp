@@ -77,7 +77,7 @@ std::int64_t safe_int(std::string_view text) {
     const std::string cleaned = clean_number_text(std::string(text), "0123456789-");
     const auto [end, error] = std::from_chars(cleaned.data(), cleaned.data() + cleaned.size(), value);
     if (error != std::errc() || end != cleaned.data() + cleaned.size()) {
-        show_integer_conversion_failure(cleaned);
+        report_integer_conversion_failure(cleaned);
         return 0;
     }
     return value;
@@ -100,7 +100,7 @@ double safe_float(const std::string& text) {
                   clean_number_text(unified.substr(exponent + 1), "0123456789-");
     const auto value = parse_real(cleaned);
     if (!value) {
-        show_real_conversion_failure(cleaned);
+        report_real_conversion_failure(cleaned);
         return 0;
     }
     return *value;

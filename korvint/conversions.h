@@ -1,6 +1,6 @@
 #pragma once
 // Tolerant number conversions: the text is cleaned first, and a text that still cannot be converted
-// gives 0 after a message to the user. They never fail to their callers.
+// gives 0, with a message to the user that comes from the event loop. They never fail to their callers.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -44,15 +44,36 @@ void request_error_report() {
 
 constexpr double one_hour = 1.0 / 24;
 
-// When each key's failure was last logged by log_error_hourly.
-std::map<std::string, platform::DateTime>& hourly_logged() {
-    static std::map<std::string, platform::DateTime> logged;
-    return logged;
+// When each key last came to first_in_the_hour: the keys of log_error_hourly and the conversion messages.
+std::map<std::string, platform::DateTime>& hourly_seen() {
+    static std::map<std::string, platform::DateTime> seen;
+    return seen;
 }
 
-void show_conversion_failure(const std::string& text) {
-    static const std::string caption = cp1251("Ошибка");
-    dialogs().message({MessageStyle::error, 0, caption, text, {"OK", "", ""}});
+// True, and the moment noted, when the key did not come within the last hour. A clock set back counts as a
+// new hour, so that the limit never silences a key for good.
+bool first_in_the_hour(const std::string& key) {
+    const platform::DateTime now = platform::now();
+    const auto last = hourly_seen().find(key);
+    if (last != hourly_seen().end() && now >= last->second && now - last->second < one_hour) return false;
+    hourly_seen()[key] = now;
+    return true;
+}
+
+bool conversion_message_requested = false;
+
+// A value that cannot be converted may stand in a file that a tick reads twenty times a second: its message
+// comes from the event loop, as the error report does, one box at a time, and at most once an hour for the
+// same value. A request while a box is waiting or shown is dropped, so that boxes never pile up for nobody
+// to click (a list of a thousand damaged records); the value asks again at its next reading.
+void request_conversion_message(const std::string& text) {
+    if (conversion_message_requested || !first_in_the_hour(text)) return;
+    conversion_message_requested = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [text] {
+        static const std::string caption = cp1251("Ошибка");
+        dialogs().message({MessageStyle::error, 0, caption, text, {"OK", "", ""}});
+        conversion_message_requested = false;
+    });
 }
 
 // How much of the log's end is read to find its last line.
@@ -96,11 +117,7 @@ void log_error(bool show_report) {
 void log_error_and_report() { log_error(true); }
 
 void log_error_hourly(const std::string& key, const std::string& text, bool show_report) {
-    const platform::DateTime now = platform::now();
-    const auto last = hourly_logged().find(key);
-    // A clock set back counts as a new hour, so that the limit never silences a key for good.
-    if (last != hourly_logged().end() && now >= last->second && now - last->second < one_hour) return;
-    hourly_logged()[key] = now;
+    if (!first_in_the_hour(key)) return;
     const std::string step = error_text;
     error_text = text;
     log_error(show_report);
@@ -143,7 +160,9 @@ void show_notice(const std::string& text, const std::string& caption) {
     dialogs().message({MessageStyle::notice, 4, caption.empty() ? application_title() : caption, text, {"OK", "", ""}});
 }
 
-void show_integer_conversion_failure(const std::string& cleaned_text) {
+namespace {
+
+std::string integer_conversion_text(const std::string& cleaned_text) {
     static const std::string pattern = cp1251(
         "Программа \"%s\" выдала ошибку:%s'%s' is not a valid integer value.%sПеревод ошибки:%sНе могу перевести "
         "'%s'в целое число.%sВозможные причины:%s- Неверно настроен формат отображения чисел. Попробуйте его "
@@ -151,12 +170,11 @@ void show_integer_conversion_failure(const std::string& cleaned_text) {
         "операционная система работает не по-русски. Попробуйте установить операционную систему, которая понимает "
         "русский язык.%s- Ваш процессор перегрелся. Попробуйте на некоторое время выключить компьютер для "
         "охлаждения.%sС уважением, %s");
-    show_conversion_failure(fill_template(pattern, {application_title(), "\r\n", cleaned_text, "\r\n\r\n", "\r\n",
-                                             cleaned_text, "\r\n\r\n", "\r\n", "\r\n", "\r\n", "\r\n\r\n",
-                                             author_name_nominative()}));
+    return fill_template(pattern, {application_title(), "\r\n", cleaned_text, "\r\n\r\n", "\r\n", cleaned_text,
+                                   "\r\n\r\n", "\r\n", "\r\n", "\r\n", "\r\n\r\n", author_name_nominative()});
 }
 
-void show_real_conversion_failure(const std::string& cleaned_text) {
+std::string real_conversion_text(const std::string& cleaned_text) {
     static const std::string pattern = cp1251(
         "Программа \"%s\" выдала ошибку:%s'%s' is not a valid floating point value.%sПеревод ошибки:%sНе могу "
         "перевести '%s'в дробное десятичное число.%sВозможные причины:%s- Разделитель целой и дробной части, "
@@ -164,10 +182,19 @@ void show_real_conversion_failure(const std::string& cleaned_text) {
         "операционная система работает не по-русски. Попробуйте установить операционную систему, которая понимает "
         "русский язык.%s- Ваш процессор перегрелся. Попробуйте на некоторое время выключить компьютер для "
         "охлаждения.%sС уважением, %s");
-    show_conversion_failure(fill_template(pattern, {application_title(), "\r\n", cleaned_text, "\r\n\r\n", "\r\n",
-                                             cleaned_text, "\r\n\r\n", "\r\n",
-                                             std::string(1, platform::decimal_separator()), "\r\n", "\r\n",
-                                             "\r\n\r\n", author_name_nominative()}));
+    return fill_template(pattern, {application_title(), "\r\n", cleaned_text, "\r\n\r\n", "\r\n", cleaned_text,
+                                   "\r\n\r\n", "\r\n", std::string(1, platform::decimal_separator()), "\r\n",
+                                   "\r\n", "\r\n\r\n", author_name_nominative()});
+}
+
+}  // namespace
+
+void report_integer_conversion_failure(const std::string& cleaned_text) {
+    request_conversion_message(integer_conversion_text(cleaned_text));
+}
+
+void report_real_conversion_failure(const std::string& cleaned_text) {
+    request_conversion_message(real_conversion_text(cleaned_text));
 }
 
 }  // namespace korvint

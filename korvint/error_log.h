@@ -41,9 +41,11 @@ std::string count_words(const std::string& one, const std::string& few, std::int
 // A plain notice with an OK button; an empty caption means the application title.
 void show_notice(const std::string& text, const std::string& caption = "");
 
-// The messages of the tolerant number conversions, shown with the cleaned text that could not be
-// converted.
-void show_integer_conversion_failure(const std::string& cleaned_text);
-void show_real_conversion_failure(const std::string& cleaned_text);
+// The messages of the tolerant number conversions, with the cleaned text that could not be converted. The
+// value may stand in a file that a tick reads twenty times a second, and a box inside a tick would hold the
+// music until somebody clicks: the message comes on the event loop's next turn, one box at a time (a
+// request meanwhile is dropped), and at most once an hour for the same text.
+void report_integer_conversion_failure(const std::string& cleaned_text);
+void report_real_conversion_failure(const std::string& cleaned_text);
 
 }  // namespace korvint

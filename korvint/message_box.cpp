@@ -49,6 +49,8 @@ int sound_message_box(const std::string& caption, const std::string& text, const
     return dialogs().message(request);
 }
 
+bool sound_box_open() { return box_open; }
+
 int info_box(const std::string& caption, const std::string& text) {
     return sound_message_box(caption, text, "OK", "", "", 2);
 }

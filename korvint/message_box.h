@@ -10,6 +10,9 @@ namespace korvint {
 int sound_message_box(const std::string& caption, const std::string& text, const std::string& button1,
                       const std::string& button2, const std::string& button3, int kind);
 
+// True while a box of sound_message_box is open: another call would get 3 at once, without a question.
+bool sound_box_open();
+
 // A notice with the single button "OK" and the information picture.
 int info_box(const std::string& caption, const std::string& text);
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "korvint/conversions.h"
+#include "korvint/error_log.h"
 #include "korvint/file_io.h"
 #include "korvint/known_files.h"
 #include "korvint/paths.h"
@@ -70,31 +71,41 @@ TKonfiguratsiya::~TKonfiguratsiya() {
 }
 
 std::string TKonfiguratsiya::ReadLine(int index) {
-    if (!Read(lines_)) log_unreadable(path_);
-    return get_line(lines_, index);
+    TextList lines;
+    if (!Read(lines)) log_unreadable(path_);
+    return get_line(lines, index);
 }
 
 void TKonfiguratsiya::WriteLine(int index, const std::string& text) {
-    if (!Read(lines_)) {
+    TextList lines;
+    if (!Read(lines)) {
         log_unreadable(path_);
         return;
     }
-    set_line(lines_, index, text);
-    Save(lines_);
+    set_line(lines, index, text);
+    Save(lines);
 }
 
-bool TKonfiguratsiya::Read(TextList& lines) const {
-    if (native_ && remembered_lines(*native_, lines)) return true;
+bool TKonfiguratsiya::Read(TextList& lines) {
+    if (native_ && remembered_lines(*native_, lines)) {
+        lines_ = lines;
+        return true;
+    }
     lines.clear();
     // The identity is taken before the reading: a change in between makes the next reading read again.
     const auto identity = native_ ? identity_of(*native_) : std::nullopt;
     const auto content = native_ ? read_whole_file(*native_, file_open_attempts) : std::nullopt;
-    if (content) lines = split_lines(*content);
+    if (content) lines = lines_ = split_lines(*content);
     if (content && identity) remember_file(*native_, *identity, lines, *content == join_lines(lines));
     return content || !native_ || !std::filesystem::exists(*native_);
 }
 
-bool TKonfiguratsiya::Save(const TextList& lines) const { return save_list_at(lines, native_, path_, Saving::shared); }
+bool TKonfiguratsiya::Save(const TextList& lines) {
+    lines_ = lines;
+    const bool saved = save_list_at(lines, native_, path_, Saving::shared);
+    seen_ = seen_ || saved;
+    return saved;
+}
 
 bool TKonfiguratsiya::lost() {
     struct stat status {};
@@ -103,8 +114,17 @@ bool TKonfiguratsiya::lost() {
     return seen_ && !present;
 }
 
+void TKonfiguratsiya::write_again_if_deleted() {
+    if (!primary_copy || !lost() || !Save(lines_)) return;
+    static const std::string deleted = platform::cp1251(" был удален и создан заново");
+    const std::string line = platform::cp1251("Файл ") + path_ + deleted;
+    log_error_hourly(line, line);
+}
+
 void TKonfiguratsiya::heartbeat() {
-    if (primary_copy && !QCoreApplication::closingDown()) WriteLine(scratch_heartbeat_line, float_text(platform::now()));
+    if (!primary_copy || QCoreApplication::closingDown()) return;
+    write_again_if_deleted();
+    WriteLine(scratch_heartbeat_line, float_text(platform::now()));
 }
 
 }  // namespace korvint

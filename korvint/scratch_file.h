@@ -63,14 +63,18 @@ public:
     // Reads the whole file from its place resolved once (the ticks read it many times a second); true when
     // it was read or is absent (no lines), false when it is there but cannot be read. A file that still has
     // the identity it had when this program last read or wrote it is not read again: its lines are known.
-    bool Read(TextList& lines) const;
+    bool Read(TextList& lines);
     // Replaces the whole file at that place, as write_scratch_line does; false when it could not be written.
-    bool Save(const TextList& lines) const;
+    bool Save(const TextList& lines);
 
-    // True when the file that this copy has seen is no longer there: the primary copy has ended, or
+    // True when the file that this copy has seen or written is no longer there: the primary copy has ended, or
     // somebody deleted it. A copy that never had one, in a program folder where it cannot be made, has
     // lost nothing and plays on.
     bool lost();
+    // The primary copy's own file, deleted by somebody else (a clean-up of "*.tmp" files), is written again at
+    // once with the lines last read or written, and the error log says so (once an hour at most): the
+    // primary copy plays on. To a second copy a file gone means that the primary copy has ended.
+    void write_again_if_deleted();
 
 private:
     void heartbeat();
@@ -78,7 +82,7 @@ private:
     std::string path_;
     // Where the file lies, resolved once: lost() looks there at every playback tick.
     std::optional<std::filesystem::path> native_;
-    TextList lines_;
+    TextList lines_;  // the lines last read or written: what a deleted file is written again with
     QTimer timer_;
     bool seen_ = false;
 };

@@ -1,8 +1,16 @@
 #include "app/startup.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
 #include <unistd.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "app/start_delay.h"
+#include "engine/tick_driver.h"
 #include "korvint/scratch_file.h"
 #include "korvint/single_instance.h"
 #include "korvint/text_store.h"
@@ -163,3 +171,119 @@ TEST_F(Startup, DriveTableWithoutTheProgramFolderIsRefused) {
     EXPECT_NE(problem->find("MELODRONIK_DRIVES"), std::string::npos) << *problem;
     EXPECT_NE(problem->find(folder.native().string()), std::string::npos) << *problem;
 }
+
+namespace {
+
+// A number too long for 64 bits in a file the program reads: in the settings file, in the record of the
+// first song, or in a line of the scratch file.
+struct TooLongNumber {
+    const char* place;
+    std::string settings_line = {};
+    std::string first_record = {};
+    int scratch_line = -1;
+    std::string scratch_text = {};
+};
+
+void PrintTo(const TooLongNumber& number, std::ostream* out) { *out << number.place; }
+
+// Twenty digits; each case has a value of its own, since a value's message comes once an hour.
+std::string twenty_digits(char last) { return "1234567890123456789" + std::string(1, last); }
+
+const TooLongNumber too_long_numbers[] = {
+    {"Form1Left", "Form1.Left=" + twenty_digits('0')},
+    {"LoadTime", cp1251("Загрузка=") + twenty_digits('1')},
+    {"SongCount", cp1251("Количество песен=") + twenty_digits('2')},
+    {"ResumePosition", "MediaPlayer1.Position=" + twenty_digits('3')},
+    {"Delay", cp1251("Задержка=") + twenty_digits('4')},
+    {"RecordSize", "", "+++?:\\a.mp3:>" + twenty_digits('5') + "|1000"},
+    {"RecordDuration", "", "+++?:\\a.mp3:>4|" + twenty_digits('6')},
+    {"SeekRequest", "", "", korvint::scratch_position_line, "Position=" + twenty_digits('7')},
+    {"Heartbeat", "", "", korvint::scratch_heartbeat_line, "1e400"},
+};
+
+class TooLongNumbers : public testing_support::EngineTest, public testing::WithParamInterface<TooLongNumber> {
+protected:
+    // How often each of the program's ticks has run, as seen after every tick.
+    struct TicksSeen {
+        int songs_opened = 0;  // by the playback tick
+        int blinks = 0;        // of the tray icons, at every housekeeping tick
+        int timetable_rows = 0;  // rows that the timetable tick added
+    };
+
+    void watch_ticks(engine::TickDriver& driver) {
+        driver.after_tick = [&] {
+            const auto opened = std::count_if(media.calls.begin(), media.calls.end(),
+                                              [](const std::string& call) { return call.rfind("Open ", 0) == 0; });
+            seen.songs_opened = static_cast<int>(opened);
+            if (engine.tray.blink != blink) ++seen.blinks;
+            blink = engine.tray.blink;
+            if (engine.timetable.lines.size() > timetable_size) ++seen.timetable_rows;
+            timetable_size = engine.timetable.lines.size();
+        };
+    }
+
+    // The program's timers, with the playing song and the clock moving along, until the condition holds or
+    // three seconds have passed.
+    bool run_timers_until(const std::function<bool()>& done) {
+        QElapsedTimer limit;
+        limit.start();
+        while (!done() && limit.elapsed() < 3000) {
+            media.advance(100);
+            clock.advance_seconds(0.1);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(5);
+        }
+        return done();
+    }
+
+    TicksSeen seen;
+    bool blink = false;
+    size_t timetable_size = 0;
+};
+
+}  // namespace
+
+// Nobody may be at the screen. Such a number reads as 0; its message comes from the event loop, never from
+// inside a tick or the start-up: every tick runs on under the box, and the songs change.
+TEST_P(TooLongNumbers, NeverHoldTheMusic) {
+    const TooLongNumber& c = GetParam();
+    platform::set_executable_path(folder.native() / "too_long_numbers");  // no running process is another copy
+    play_songs({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"}, 1000);
+    if (!c.settings_line.empty()) {
+        engine.lists.settings.lines.push_back(c.settings_line);
+        korvint::save_list(engine.lists.settings.lines, engine.lists.settings.path);
+    }
+    if (!c.first_record.empty()) {
+        korvint::TextList records = engine.lists.current.lines;
+        records[0] = c.first_record;
+        set_current_list(records);
+    }
+    if (c.scratch_line >= 0) korvint::write_scratch_line(engine.scratch_path(), c.scratch_line, c.scratch_text);
+
+    dialogs.while_showing = [&] {
+        const TicksSeen at_box = seen;
+        EXPECT_TRUE(run_timers_until([&] {
+            // Two of each: a tick that waits for the box may have done its first before the box opened.
+            return seen.songs_opened >= at_box.songs_opened + 2 && seen.blinks >= at_box.blinks + 2 &&
+                   seen.timetable_rows >= at_box.timetable_rows + 2;
+        })) << "the ticks go on under the box: " << seen.songs_opened - at_box.songs_opened << " "
+            << seen.blinks - at_box.blinks << " " << seen.timetable_rows - at_box.timetable_rows;
+    };
+    // The start-up's readings, before the timers run.
+    korvint::check_primary_copy();
+    ASSERT_TRUE(korvint::primary_copy);
+    app::delay_deadline(engine.lists.settings.lines);
+    engine::TickDriver driver(engine);
+    watch_ticks(driver);
+    driver.start_playback();
+    run_timers_until([&] { return seen.songs_opened >= 6 && !dialogs.messages.empty(); });
+
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    const std::string value = c.scratch_line == korvint::scratch_heartbeat_line ? "1E400" : "12345678901234567";
+    EXPECT_NE(dialogs.messages[0].text.find("'" + value), std::string::npos) << platform::to_utf8(dialogs.messages[0].text);
+    EXPECT_GE(seen.songs_opened, 6) << "the songs change";
+    EXPECT_TRUE(engine.timers.playback);
+}
+
+INSTANTIATE_TEST_SUITE_P(Startup, TooLongNumbers, testing::ValuesIn(too_long_numbers),
+                         [](const testing::TestParamInfo<TooLongNumber>& info) { return std::string(info.param.place); });

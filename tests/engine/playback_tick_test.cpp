@@ -158,15 +158,18 @@ TEST_F(PlaybackTick, PlayOutsideTheScheduleIsAUserCommandThatPlays) {
     EXPECT_EQ(korvint::read_player_state(engine.scratch_path()), "Play");
 }
 
-TEST_F(PlaybackTick, DeletedScratchFileBringsTheExitQuestion) {
+// The exit question is for a second copy whose primary copy has ended.
+TEST_F(PlaybackTick, DeletedScratchFileBringsTheExitQuestionInASecondCopy) {
     bool closed = false;
     bool restarted = false;
     engine.hooks.close_program = [&] { closed = true; };
     engine.hooks.restart_program = [&] { restarted = true; };
+    korvint::primary_copy = false;
     playback_tick(engine);
     std::filesystem::remove(folder.native() / "Конфигурация.tmp");
     dialogs.answers = {2};
     playback_tick(engine);
+    korvint::primary_copy = true;
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text,
               cp1251("Пользователь вышел из программы Мелодроник. \rХотите выйти из программы?\rНажмите \"Да\", "
@@ -174,6 +177,64 @@ TEST_F(PlaybackTick, DeletedScratchFileBringsTheExitQuestion) {
     EXPECT_TRUE(closed);
     EXPECT_TRUE(restarted) << "\"Нет\" starts the program again";
     EXPECT_FALSE(engine.timers.playback);
+}
+
+// A clean-up of "*.tmp" files may delete the primary copy's scratch file, also while a box is open (whose
+// guard would answer a question asked meanwhile "closed" at once, and the program ended): the file is
+// written again at once, the error log says so once, and the music goes on.
+TEST_F(PlaybackTick, PrimaryCopyWritesItsDeletedScratchFileAgainAndPlaysOn) {
+    bool closed = false;
+    engine.hooks.close_program = [&] { closed = true; };
+    for (const char* song : {"a", "b", "c", "d"}) media.lengths[resolved(song)] = 2000;
+    const auto scratch_file = folder.native() / "Конфигурация.tmp";
+    run_program_for(0.5);
+    const korvint::TextList before = file_lines(engine.scratch_path());
+    std::filesystem::remove(scratch_file);
+    playback_tick(engine);
+    const korvint::TextList again = file_lines(engine.scratch_path());
+    ASSERT_GE(again.size(), 3u);
+    EXPECT_EQ(again[korvint::scratch_state_line], before[korvint::scratch_state_line]);
+    EXPECT_EQ(again[korvint::scratch_length_line], "2000");
+
+    korvint::error_text = "an earlier failure";
+    korvint::log_error(false);
+    dialogs.while_showing = [&] {
+        std::filesystem::remove(scratch_file);
+        run_program_for(4);
+    };
+    korvint::show_error_report();
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(dialogs.messages.size(), 1u) << "the report, no question";
+    EXPECT_TRUE(engine.timers.playback);
+    EXPECT_TRUE(std::filesystem::exists(scratch_file));
+    EXPECT_EQ(file_lines(engine.lists.recent.path), (korvint::TextList{path("b"), path("a")})) << "the songs change";
+    const korvint::TextList log = file_lines(korvint::error_log_path());
+    ASSERT_EQ(log.size(), 2u) << "one line for both deletions, and the earlier failure";
+    EXPECT_EQ(log[0].rfind(cp1251("Файл ") + engine.scratch_path() + cp1251(" был удален и создан заново ("), 0), 0u);
+}
+
+// A second copy's exit question waits while another box is open: asked now, it would be answered "closed"
+// at once, and the copy would end without a question.
+TEST_F(PlaybackTick, SecondCopyAsksTheExitQuestionOnceNoOtherBoxIsOpen) {
+    bool closed = false;
+    engine.hooks.close_program = [&] { closed = true; };
+    korvint::primary_copy = false;
+    playback_tick(engine);
+    korvint::error_text = "an earlier failure";
+    korvint::log_error(false);
+    dialogs.while_showing = [&] {
+        std::filesystem::remove(folder.native() / "Конфигурация.tmp");
+        for (int tick = 0; tick < 3; ++tick) playback_tick(engine);
+        EXPECT_FALSE(closed) << "not while the report is open";
+    };
+    korvint::show_error_report();
+    dialogs.while_showing = nullptr;
+    playback_tick(engine);
+    korvint::primary_copy = true;
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[1].text.rfind(cp1251("Пользователь вышел из программы"), 0), 0u);
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(std::filesystem::exists(folder.native() / "Конфигурация.tmp")) << "a second copy does not write it";
 }
 
 // A copy whose scratch file could never be made, as in a program folder that cannot be written, has not

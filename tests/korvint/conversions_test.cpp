@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
+#include <algorithm>
+
 #include "korvint/conversions.h"
+#include "platform/clock.h"
 #include "platform/cp1251.h"
 #include "platform/locale_seam.h"
 #include "tests/support/recording_dialogs.h"
@@ -37,15 +42,42 @@ TEST(Conversions, SafeIntReadsWhatIsLeftOfTheDigits) {
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
-TEST(Conversions, SafeIntOfTooManyDigitsShowsTheMessageAndGivesZero) {
+// The value may stand in a file that a tick reads twenty times a second: the message never opens inside the
+// conversion but on the event loop's next turn, one box at a time, and once an hour for a value.
+TEST(Conversions, SafeIntOfTooManyDigitsGivesZeroAndItsMessageComesFromTheEventLoopOnceAnHour) {
     RecordingDialogs dialogs;
+    platform::SettableClock clock(platform::make_date_time(2026, 12, 15, 12));
+    platform::install_clock(&clock);
+    const auto shown = [&](const std::string& value) {
+        return std::count_if(dialogs.messages.begin(), dialogs.messages.end(), [&](const MessageRequest& message) {
+            return message.text.find("'" + value + "' is not a valid integer value.") != std::string::npos;
+        });
+    };
+    const std::string other = "-98765432109876543210";
+    dialogs.while_showing = [&] {
+        EXPECT_EQ(safe_int(other), 0);  // another value, read while the box is open
+        QCoreApplication::processEvents();
+    };
     EXPECT_EQ(safe_int("1234567890123456789012345"), 0);
-    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages.empty()) << "no box inside the conversion";
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs.messages.size(), 1u) << "one box at a time: the other value's request is dropped";
     EXPECT_EQ(dialogs.messages[0].style, MessageStyle::error);
-    EXPECT_NE(dialogs.messages[0].text.find("'1234567890123456789012345' is not a valid integer value."),
-              std::string::npos);
-    EXPECT_EQ(safe_int("9223372036854775808"), 0);
-    EXPECT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(shown("1234567890123456789012345"), 1);
+
+    dialogs.while_showing = nullptr;
+    for (const std::string& value : {other, std::string("9223372036854775808"), std::string("1234567890123456789012345")}) {
+        EXPECT_EQ(safe_int(value), 0);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(shown(other), 1) << "read again once the box has closed";
+    EXPECT_EQ(shown("9223372036854775808"), 1);
+    EXPECT_EQ(shown("1234567890123456789012345"), 1) << "the same value within the hour";
+    clock.advance_seconds(3601);
+    EXPECT_EQ(safe_int("1234567890123456789012345"), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown("1234567890123456789012345"), 2) << "an hour later";
+    platform::install_clock(nullptr);
 }
 
 TEST(Conversions, CleanNumberTextKeepsOneSeparatorInside) {
@@ -87,10 +119,12 @@ TEST(Conversions, SafeFloatFailuresShowTheRealNumberMessage) {
     RecordingDialogs dialogs;
     platform::set_decimal_separator(',');
     EXPECT_EQ(safe_float("1e999"), 0);
+    QCoreApplication::processEvents();
     platform::set_decimal_separator('/');  // a system whose separator is neither comma nor point
     EXPECT_EQ(safe_float("1.5"), 0);
     EXPECT_DOUBLE_EQ(safe_float("15"), 15);
     platform::set_decimal_separator(0);
+    QCoreApplication::processEvents();
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_NE(dialogs.messages[1].text.find("'1.5' is not a valid floating point value."), std::string::npos);
     EXPECT_NE(dialogs.messages[1].text.find(": '/'."), std::string::npos);

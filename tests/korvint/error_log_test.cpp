@@ -153,7 +153,8 @@ TEST(CountWords, WordAgreesWithTheNumber) {
 
 TEST(ConversionMessages, TextsAreFilledInTheirOrder) {
     RecordingDialogs dialogs;
-    show_integer_conversion_failure("99");
+    report_integer_conversion_failure("99");
+    QCoreApplication::processEvents();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     const std::string& text = dialogs.messages[0].text;
     EXPECT_EQ(text.rfind(cp1251("Программа \"Мелодроник\" выдала ошибку:\r\n'99' is not a valid integer value.\r\n\r\n"

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 
 #include "korvint/conversions.h"
+#include "korvint/error_log.h"
 #include "korvint/scratch_file.h"
 #include "korvint/single_instance.h"
 #include "korvint/text_store.h"
@@ -60,6 +61,29 @@ TEST(ScratchFile, SecondCopyNeitherBeatsNorDeletes) {
     }
     EXPECT_TRUE(std::filesystem::exists(folder.native() / "Конфигурация.tmp"));
     primary_copy = true;
+}
+
+// A clean-up of "*.tmp" files deleted the primary copy's file: the heartbeat writes it again whole (the
+// player state and the song's length with it), and the error log says so once.
+TEST(ScratchFile, PrimaryCopysHeartbeatWritesItsDeletedFileAgainWhole) {
+    ProgramFolder folder;
+    primary_copy = true;
+    set_error_log_path(folder.file("Ошибки программы.txt"));
+    TKonfiguratsiya scratch;
+    scratch.WriteLine(scratch_state_line, "Play");
+    scratch.WriteLine(scratch_length_line, "180000");
+    for (int deletion = 0; deletion < 2; ++deletion) {
+        std::filesystem::remove(folder.native() / "Конфигурация.tmp");
+        EXPECT_LE(wait_for_heartbeat(scratch.path(), 2000), 1100);
+        EXPECT_EQ(read_file_line(scratch.path(), scratch_state_line), "Play");
+        EXPECT_EQ(read_file_line(scratch.path(), scratch_length_line), "180000");
+    }
+    TextList log;
+    load_list(log, folder.file("Ошибки программы.txt"));
+    ASSERT_EQ(log.size(), 1u) << "once an hour";
+    EXPECT_EQ(log[0].rfind(platform::cp1251("Файл ") + scratch.path() + platform::cp1251(" был удален и создан заново ("), 0),
+              0u);
+    set_error_log_path("");
 }
 
 TEST(ScratchFile, LinesAreReadFromTheFileEachTime) {

@@ -2,6 +2,7 @@
 
 #include "songlists/list_sync.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <utility>
@@ -130,6 +131,7 @@ TEST_F(Sync, DamagedSourceRecordsMatchNothing) {
                        source);
     synchronize_lists(target, source, {{1, 0, 3}, false, true}, nullptr);
     EXPECT_EQ(testing_support::list_lines(target), (korvint::TextList{"-+1?:\\a.mp3:>0|0", "-+2?:\\b.mp3:>1|77", "+++", "-+3?:\\c.mp3:>1|0"}));
+    QCoreApplication::processEvents();
     ASSERT_EQ(dialogs.messages.size(), 1u) << "the duration of c, not the size of b";
     EXPECT_NE(dialogs.messages[0].text.find("'66666666666666666666666'"), std::string::npos);
 }

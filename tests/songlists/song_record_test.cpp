@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include "songlists/song_record.h"
 #include "tests/support/program_folder_fixture.h"
 #include "tests/support/recording_dialogs.h"
@@ -71,6 +73,7 @@ TEST(SongRecord, TooLongNumberReadsAsZeroAfterTheMessage) {
     testing_support::RecordingDialogs dialogs;
     EXPECT_EQ(song_size("?:\\a.mp3:>99999999999999999999999|5"), 0);
     EXPECT_EQ(song_duration("?:\\a.mp3:>99999999999999999999999|5"), 5);
+    QCoreApplication::processEvents();
     EXPECT_EQ(dialogs.messages.size(), 1u);
 }
 
