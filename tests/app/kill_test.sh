@@ -6,7 +6,8 @@
 # file that had content is not empty, every line ends in CR LF, the settings file and its backup hold
 # their keys in the order the program writes them, the list holds exactly its songs (flags and lengths may
 # differ), the queue, the recent and the short songs hold only songs of the list. At the end the program
-# must still play.
+# must still play, and the temporary files that the kills left (aged past the minute in which a copy may
+# still be saving them) must be gone after the next start.
 # Usage: kill_test.sh EXECUTABLE DRIVE_C [KILLS]   (default 40; bench/kill_bench.sh runs it with more)
 set -uo pipefail
 # shellcheck source=../desktop/program_folder.sh
@@ -101,6 +102,22 @@ check_files() {
     fi
 }
 
+# The temporary files of the program's saves in its folder, as a killed save leaves them: the target's name
+# and "." with six letters or digits (QSaveFile) or a random number (the scratch file); older than a minute
+# with -mmin +1.
+temporary_files() {
+    find "$folder" -maxdepth 1 -regextype posix-extended -type f "$@" \
+        -iregex '.*\.(ini~?|txt|tmp|csv|exe)\.([a-z0-9]{6}|[0-9]{6,10})|.*/\.melodronik-[a-z0-9]{6}'
+}
+aged=0
+age_temporary_files() {
+    local file
+    while IFS= read -r file; do
+        touch -d '2 minutes ago' "$file"
+        aged=$((aged + 1))
+    done < <(temporary_files)
+}
+
 scratch_position() { scratch_value "$folder" 4; }
 wait_for_music() {
     local first
@@ -127,6 +144,7 @@ for kill in $(seq 1 "$kills"); do
     wait "$program" 2> /dev/null
     program=""
     check_files
+    age_temporary_files
     # A copy started within 15 s of a crash takes the dead copy's fresh heartbeat for a running copy; the
     # scratch file is for running copies only, so it goes as after a long enough pause.
     rm -f "$folder/$scratch"
@@ -139,4 +157,7 @@ end_program "$program"
 program=""
 changes=$(utf8 "$short" | wc -l)
 [ "$changes" -gt 0 ] || fail "no song ended between the kills"
-echo "PASS: $kills kills at random moments over $changes song changes, every file whole, and the program plays on"
+stale=$(temporary_files -mmin +1)
+[ -z "$stale" ] || fail "temporary files outlived the start: $stale"
+echo "PASS: $kills kills at random moments over $changes song changes, every file whole, $aged temporary files" \
+    "left by them gone, and the program plays on"
