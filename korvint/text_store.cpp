@@ -141,10 +141,12 @@ bool reload_list(TextList& list, const std::string& path, std::uint64_t* in_step
         return true;
     }
     list = split_lines(read->second);
-    // A file saved as UTF-8 reads shorter than it is: its bytes are not the lines, which a save writes in
-    // Windows-1251.
-    const auto exact = [&] { return static_cast<off_t>(read->second.size()) == identity->size && read->second == join_lines(list); };
-    if (identity) remember_file(read->first, *identity, list, exact());
+    if (identity) {
+        // A file saved as UTF-8 reads shorter than it is: its bytes are not the lines, which a save writes in
+        // Windows-1251.
+        const bool exact = static_cast<off_t>(read->second.size()) == identity->size && read->second == join_lines(list);
+        remember_file(read->first, *identity, list, exact);
+    }
     if (in_step) *in_step = identity ? remembered_version(read->first) : 0;
     return true;
 }

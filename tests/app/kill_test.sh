@@ -151,8 +151,19 @@ for kill in $(seq 1 "$kills"); do
     unset "had_content[$scratch]"
 done
 
+# Kills rarely land in the moment a save's temporary file has a name: the last start also meets such files
+# as they are left, beside one that a copy may be writing now and a copy somebody made by hand.
+cp "$folder/$settings" "$folder/$settings.qWeRt1"
+cp "$folder/$list" "$folder/$list.AbCdEf"
+printf '1\r\n' > "$folder/$scratch.3735928559"
+age_temporary_files
+printf 'x\r\n' > "$folder/$settings.young1"
+cp "$folder/$list" "$folder/$list.1"
+touch -d '2 minutes ago' "$folder/$list.1"
 start
 wait_for_music || fail "no music after $kills kills"
+[ -e "$folder/$settings.young1" ] || fail "a temporary file younger than a minute was deleted"
+[ -e "$folder/$list.1" ] || fail "a copy of the list made by hand was deleted"
 end_program "$program"
 program=""
 changes=$(utf8 "$short" | wc -l)
@@ -160,4 +171,4 @@ changes=$(utf8 "$short" | wc -l)
 stale=$(temporary_files -mmin +1)
 [ -z "$stale" ] || fail "temporary files outlived the start: $stale"
 echo "PASS: $kills kills at random moments over $changes song changes, every file whole, $aged temporary files" \
-    "left by them gone, and the program plays on"
+    "gone at the next start, and the program plays on"
