@@ -67,7 +67,7 @@ void set_list_paths(Engine& engine) {
 }
 
 void follow_settings_file(Engine& engine) {
-    korvint::reload_list(engine.lists.settings.lines, engine.lists.settings.path);
+    reload_settings(engine.lists.settings.lines, engine.lists.settings.path);
     apply_settings(engine);
     if (!korvint::primary_copy) engine.state.cd_mode = korvint::get_line(scratch_lines(engine), korvint::scratch_cd_line) == "1";
     set_list_paths(engine);
@@ -244,7 +244,7 @@ void housekeeping_tick(Engine& engine) {
         }
         handle_commands(engine);
         retry_round_tick(engine);
-        korvint::save_list(engine.lists.settings.lines, engine.lists.settings.path);
+        save_settings(engine.lists.settings.lines, engine.lists.settings.path);
     } catch (...) {
         korvint::error_text = "procedure TForm2.Timer2Timer: " + korvint::error_text;
         korvint::log_error_and_report();

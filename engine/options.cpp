@@ -74,7 +74,7 @@ void store_options(Engine& engine) {
                              engine.options.check_boxes[static_cast<size_t>(number - 1)] ? "1" : "0");
     }
     korvint::write_entry(settings, setting_position().key, "0");
-    korvint::save_list_and_backup(settings, engine.lists.settings.path);
+    save_settings(settings, engine.lists.settings.path, true);
 }
 
 void mode_changed(Engine& engine, PlayMode mode) {

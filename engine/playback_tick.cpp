@@ -102,7 +102,7 @@ bool song_end(Engine& engine) {
     }
     engine.state.direction_word = cp1251("следующей");
     korvint::write_entry(engine.lists.settings.lines, setting_position().key, "0");
-    korvint::save_list(engine.lists.settings.lines, engine.lists.settings.path);
+    save_settings(engine.lists.settings.lines, engine.lists.settings.path);
     write_state(engine, ">Play");
     ListFile& queue = engine.lists.queue;
     korvint::reload_list(queue.lines, queue.path);

@@ -1,6 +1,9 @@
 #include "engine/settings_file.h"
 
+#include <optional>
+
 #include "korvint/app_identity.h"
+#include "korvint/known_files.h"
 #include "korvint/paths.h"
 #include "korvint/text_helpers.h"
 #include "korvint/text_store.h"
@@ -9,6 +12,35 @@
 namespace engine {
 
 using platform::cp1251;
+
+namespace {
+
+// Saves tried while someone keeps changing the file; beyond them the program's change waits for its next
+// save, and the edits stand.
+constexpr int settings_save_attempts = 3;
+
+std::optional<std::string> entry_value(const korvint::TextList& list, const std::string& key) {
+    if (korvint::find_entry(list, key) < 0) return std::nullopt;
+    return korvint::read_entry(list, key, "");
+}
+
+// The file as someone else left it, with the program's own changes put in: the settings whose values in
+// `settings` differ from the lines the program last read or saved (`before`).
+void take_in_edits(korvint::TextList& settings, const korvint::TextList& before, const std::string& path) {
+    korvint::TextList now;
+    if (!korvint::reload_list(now, path)) return;  // something unreadable stands there: the save fails too
+    if (now.empty()) {
+        settings = canonical_layout(settings);
+        return;
+    }
+    for (const Setting& setting : canonical_settings()) {
+        const auto mine = entry_value(settings, setting.key);
+        if (mine && mine != entry_value(before, setting.key)) korvint::write_entry(now, setting.key, *mine);
+    }
+    settings = std::move(now);
+}
+
+}  // namespace
 
 const std::vector<Setting>& canonical_settings() {
     static const std::vector<Setting> settings{
@@ -76,6 +108,31 @@ korvint::TextList normalize_settings_file(const std::string& path, bool primary)
         korvint::save_list(settings, path);
     }
     return settings;
+}
+
+void reload_settings(korvint::TextList& settings, const std::string& path) {
+    korvint::TextList read = settings;
+    korvint::reload_list(read, path);
+    if (!read.empty()) settings = std::move(read);
+}
+
+bool save_settings(korvint::TextList& settings, const std::string& path, bool with_backup) {
+    const auto file = korvint::native_path_of(path);
+    if (!file) return korvint::save_list(settings, path);  // no place for it: fails and is logged as any save
+    auto saved = korvint::SavedOver::failed;
+    for (int attempt = 0; attempt < settings_save_attempts; ++attempt) {
+        const auto seen = korvint::identity_of(*file);
+        if (!korvint::file_unchanged(*file)) {
+            // A copy: reading the file replaces what is remembered with it.
+            const korvint::TextList* known = korvint::last_remembered_lines(*file);
+            const korvint::TextList before = known ? *known : korvint::TextList{};
+            take_in_edits(settings, before, path);
+        }
+        saved = korvint::save_list_over(settings, path, seen);
+        if (saved != korvint::SavedOver::changed_meanwhile) break;
+    }
+    if (with_backup) korvint::save_list(settings, path + "~");
+    return saved == korvint::SavedOver::saved;
 }
 
 }  // namespace engine

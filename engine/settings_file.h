@@ -43,6 +43,17 @@ std::string current_list_path(const korvint::TextList& settings);
 // The program folder's "Программа.ini".
 std::string settings_file_path();
 
+// Reads the settings file again into the list (the housekeeping tick). A file that is gone or holds no line
+// leaves the list as it is: the settings stay in memory, and the next save writes them back.
+void reload_settings(korvint::TextList& settings, const std::string& path);
+
+// Saves the list to the settings file, then to its backup copy when asked. A file that someone changed since
+// the program last read or saved it (a hand edit, another copy) is read first, and only the values that the
+// program changed since then are written into it, so that the edit stays; the list becomes the lines saved.
+// A file that is gone or holds no line gets the list whole, in the canonical layout. True when the file
+// was written.
+bool save_settings(korvint::TextList& settings, const std::string& path, bool with_backup = false);
+
 // The canonical layout of a loaded settings list: the two headings, then every setting as the list has
 // it or with its default.
 korvint::TextList canonical_layout(const korvint::TextList& loaded);

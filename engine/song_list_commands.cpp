@@ -38,7 +38,7 @@ void set_current_list(Engine& engine, const std::string& name) {
     if (!engine.state.cd_mode) korvint::write_entry(settings, setting_song_list_file().key, korvint::file_name_of(path));
     korvint::write_entry(settings, setting_position().key, "0");
     engine.lists.queue.lines.clear();
-    korvint::save_list(settings, engine.lists.settings.path);
+    save_settings(settings, engine.lists.settings.path);
     korvint::save_list(engine.lists.queue.lines, engine.lists.queue.path);
     engine.hint1.show(cp1251("Выбор списка песен: ") + korvint::file_name_of(path), engine.options.mini_window_on());
     engine.hint2.visible = false;

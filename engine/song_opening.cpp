@@ -151,7 +151,7 @@ void end_calibration(Engine& engine) {
     }
     const auto average = count > 0 ? static_cast<std::int64_t>(std::trunc(sum * ms_per_day / count)) : 0;
     korvint::write_entry(engine.lists.settings.lines, cp1251("Загрузка="), std::to_string(average));
-    korvint::save_list_and_backup(engine.lists.settings.lines, engine.lists.settings.path);
+    save_settings(engine.lists.settings.lines, engine.lists.settings.path, true);
     state.calibration_count = 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -9,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <set>
 #include <thread>
 
 namespace korvint {
@@ -119,6 +122,8 @@ std::optional<FileIdentity> FileReplacement::identity() {
     return identity_of_handle(file_.handle());
 }
 
+bool FileReplacement::sync() { return flushed() && ::fdatasync(file_.handle()) == 0; }
+
 // A disk that takes only part of the buffer fails the flush, but not QSaveFile's commit, which would put
 // the short file in the target's place.
 bool FileReplacement::flushed() {
@@ -135,8 +140,55 @@ bool FileReplacement::commit() {
     return file_.commit();
 }
 
+namespace {
+
+constexpr std::string_view probe_prefix = ".melodronik-";
+
+bool all_of(std::string_view text, int (*kind)(int)) {
+    return std::all_of(text.begin(), text.end(), [kind](char c) { return kind(static_cast<unsigned char>(c)) != 0; });
+}
+
+// The six characters that stand for "XXXXXX" in a template of mkstemp or of Qt's temporary files.
+bool is_random_part(std::string_view text) { return text.size() == 6 && all_of(text, std::isalnum); }
+
+// The kinds of file that the program saves in its folder: settings, lists, the scratch file, reports, the
+// downloaded updater and the backup copy of the settings.
+bool is_saved_kind(std::string_view name) {
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos) return false;
+    static const std::set<std::string_view> kinds{"ini", "ini~", "txt", "tmp", "csv", "exe"};
+    std::string kind(name.substr(dot + 1));
+    std::transform(kind.begin(), kind.end(), kind.begin(), [](unsigned char c) { return std::tolower(c); });
+    return kinds.count(kind) > 0;
+}
+
+}  // namespace
+
+bool is_temporary_file_name(std::string_view name) {
+    if (name.substr(0, probe_prefix.size()) == probe_prefix) return is_random_part(name.substr(probe_prefix.size()));
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || !is_saved_kind(name.substr(0, dot))) return false;
+    const std::string_view suffix = name.substr(dot + 1);
+    // The shared replacement's number is a random 32-bit one: it has fewer than six digits once in 40,000
+    // times, and a name such as "Список песен.txt.1" is more likely a copy that somebody made by hand.
+    return is_random_part(suffix) || (suffix.size() >= 6 && suffix.size() <= 10 && all_of(suffix, std::isdigit));
+}
+
+int remove_stale_temporary_files(const std::filesystem::path& folder, std::chrono::seconds age) {
+    std::error_code error;
+    const auto before = std::filesystem::file_time_type::clock::now() - age;
+    int removed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (!entry.is_regular_file(error) || entry.is_symlink(error)) continue;
+        if (!is_temporary_file_name(entry.path().filename().string())) continue;
+        const auto written = entry.last_write_time(error);
+        if (!error && written < before && std::filesystem::remove(entry.path(), error)) ++removed;
+    }
+    return removed;
+}
+
 bool files_can_be_made_in(const std::filesystem::path& folder) {
-    std::string probe = (folder / ".melodronik-XXXXXX").string();
+    std::string probe = (folder / (std::string(probe_prefix) + "XXXXXX")).string();
     const int file = ::mkstemp(probe.data());
     if (file < 0) return false;
     ::close(file);

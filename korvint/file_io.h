@@ -2,6 +2,7 @@
 // Whole-file reading and replacing for the library's file operations.
 #include <QSaveFile>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -41,6 +42,9 @@ public:
     bool write(std::string_view bytes, std::size_t block_size = file_block_size);
     // The identity the file will have once committed (the temporary file's, written out).
     std::optional<FileIdentity> identity();
+    // Sends the new file to the disk ahead of `commit`, which then only puts it in place: a caller that
+    // looks at the target in between looks at it as late as it can.
+    bool sync();
     bool commit();
 
 private:
@@ -55,6 +59,17 @@ private:
 // without waiting for the disk to hold it, which would cost more than the playback itself. The new file's
 // identity; nothing when the file could not be replaced.
 std::optional<FileIdentity> replace_shared_file(const std::filesystem::path& target, std::string_view bytes, int attempts);
+
+// Whether the file name is one that this library's saves give their temporary files, which a program killed
+// while saving leaves behind: a target's name followed by "." and six letters or digits (QSaveFile) or by
+// "." and a random decimal number (the shared replacement), the target being one of the program's own kinds
+// of file; or the probe of `files_can_be_made_in`.
+bool is_temporary_file_name(std::string_view name);
+
+// Deletes the temporary files of the library's saves in the folder (not in its subfolders) that nobody can
+// still be writing: those last written longer than `age` ago. A save takes a fraction of a second, so a
+// younger one may belong to a copy that is saving now. The number deleted.
+int remove_stale_temporary_files(const std::filesystem::path& folder, std::chrono::seconds age);
 
 // Whether a new file can be made in the folder now: one is made and deleted again.
 bool files_can_be_made_in(const std::filesystem::path& folder);

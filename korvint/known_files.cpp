@@ -74,6 +74,11 @@ bool remembered_lines(const std::filesystem::path& file, TextList& lines) {
     return true;
 }
 
+const TextList* last_remembered_lines(const std::filesystem::path& file) {
+    const auto known = known_files().find(file.string());
+    return known == known_files().end() ? nullptr : &known->second.lines;
+}
+
 std::uint64_t remembered_version(const std::filesystem::path& file) {
     const auto known = known_files().find(file.string());
     return known == known_files().end() ? 0 : known->second.version;

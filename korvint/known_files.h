@@ -43,6 +43,10 @@ bool file_holds(const std::filesystem::path& file, const TextList& lines, bool e
 // false (and `lines` untouched) when it has another.
 bool remembered_lines(const std::filesystem::path& file, TextList& lines);
 
+// The lines remembered with the file, whatever it holds now; nothing when it was never remembered. What the
+// program last read from a file or saved to it, for a save that must not undo what others wrote since.
+const TextList* last_remembered_lines(const std::filesystem::path& file);
+
 // A number given anew to each remembering (any read or save of any file), 0 for a file not remembered: a
 // list in memory that was in step with a file's version is still in step while that version stands and
 // the file's identity is unchanged, without comparing its lines.

@@ -1,6 +1,7 @@
 #include "korvint/library_startup.h"
 
 #include "korvint/error_log.h"
+#include "korvint/file_io.h"
 #include "korvint/paths.h"
 #include "korvint/random.h"
 #include "korvint/single_instance.h"
@@ -14,6 +15,9 @@ void start_library() {
     set_error_log_path(exe_folder() + platform::cp1251("\\Ошибки программы.txt"));
     load_updater_list();
     check_primary_copy();
+    // Older than a minute: a copy on another computer that shares the folder may be saving just now.
+    const auto folder = native_path_of(exe_folder());
+    if (primary_copy && folder) remove_stale_temporary_files(*folder, std::chrono::minutes(1));
 }
 
 }  // namespace korvint

@@ -1,6 +1,7 @@
 #include "korvint/text_store.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "korvint/error_log.h"
 #include "korvint/file_io.h"
@@ -11,7 +12,10 @@
 namespace korvint {
 namespace {
 
-bool write_list(const TextList& list, const std::filesystem::path& file, Saving saving) {
+// `may_replace`, when given, is asked just before the new file takes the old one's place, once it is on the
+// disk, and stops the save when it says no.
+bool write_list(const TextList& list, const std::filesystem::path& file, Saving saving,
+                const std::function<bool()>& may_replace = {}) {
     if (saving == Saving::shared) {
         // Remembered, so that the copy that wrote it need not read it back while nobody else replaced it.
         const auto identity = replace_shared_file(file, join_lines(list), file_open_attempts);
@@ -23,17 +27,18 @@ bool write_list(const TextList& list, const std::filesystem::path& file, Saving 
     FileReplacement replacement(file);
     if (!replacement.open(file_open_attempts) || !replacement.write(join_lines(list))) return false;
     const auto identity = replacement.identity();
+    if (may_replace && (!replacement.sync() || !may_replace())) return false;
     if (!replacement.commit()) return false;
     if (identity) remember_file(file, *identity, list, true);
     return true;
 }
 
-// The file's content with its native path; nothing when it is absent or cannot be read (logged when
-// something is there).
+// The file's content, as Windows-1251 also when someone saved it as UTF-8, with its native path; nothing
+// when it is absent or cannot be read (logged when something is there).
 std::optional<std::pair<std::filesystem::path, std::string>> read_list_file(const std::string& path) {
     const auto file = present_file(path);
     auto content = file ? read_whole_file(*file, file_open_attempts) : std::nullopt;
-    if (content) return std::make_pair(*file, std::move(*content));
+    if (content) return std::make_pair(*file, platform::file_text_as_cp1251(std::move(*content)));
     if (entry_present(path)) log_unreadable(path);
     return std::nullopt;
 }
@@ -62,6 +67,13 @@ Lines lines_of(std::string_view text) {
         if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
     }
     return lines;
+}
+
+// A save that could not write: its lines stand for the file in memory (see remember_unsaved), and the
+// failure is logged.
+void note_unsaved(const std::optional<std::filesystem::path>& file, const TextList& list, const std::string& path) {
+    if (file) remember_unsaved(*file, list);
+    log_unwritable(path);
 }
 
 }  // namespace
@@ -129,7 +141,12 @@ bool reload_list(TextList& list, const std::string& path, std::uint64_t* in_step
         return true;
     }
     list = split_lines(read->second);
-    if (identity) remember_file(read->first, *identity, list, read->second == join_lines(list));
+    if (identity) {
+        // A file saved as UTF-8 reads shorter than it is: its bytes are not the lines, which a save writes in
+        // Windows-1251.
+        const bool exact = static_cast<off_t>(read->second.size()) == identity->size && read->second == join_lines(list);
+        remember_file(read->first, *identity, list, exact);
+    }
     if (in_step) *in_step = identity ? remembered_version(read->first) : 0;
     return true;
 }
@@ -141,9 +158,18 @@ bool save_list(const TextList& list, const std::string& path, Saving saving) {
 bool save_list_at(const TextList& list, const std::optional<std::filesystem::path>& file, const std::string& path,
                   Saving saving) {
     if (file && write_list(list, *file, saving)) return true;
-    if (file) remember_unsaved(*file, list);
-    log_unwritable(path);
+    note_unsaved(file, list, path);
     return false;
+}
+
+SavedOver save_list_over(const TextList& list, const std::string& path, const std::optional<FileIdentity>& seen) {
+    const auto file = native_path_of(path);
+    bool changed = false;
+    const auto still_as_seen = [&] { return !(changed = identity_of(*file) != seen); };
+    if (file && write_list(list, *file, Saving::durable, still_as_seen)) return SavedOver::saved;
+    if (changed) return SavedOver::changed_meanwhile;
+    note_unsaved(file, list, path);
+    return SavedOver::failed;
 }
 
 bool load_list_or_backup(TextList& list, const std::string& path) {

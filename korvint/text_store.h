@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "korvint/known_files.h"
 #include "korvint/text_list.h"
 
 namespace korvint {
@@ -60,6 +61,12 @@ bool save_list(const TextList& list, const std::string& path, Saving saving = Sa
 // resolve `path` now.
 bool save_list_at(const TextList& list, const std::optional<std::filesystem::path>& file, const std::string& path,
                   Saving saving);
+// A save over a file that people edit while the program runs (the settings file): it replaces only the file
+// as the caller saw it, with the identity `seen` (nothing: absent then). The file is looked at once more
+// just before the new one takes its place; when somebody changed it meanwhile, nothing is written, for the
+// caller to read it again and make its change there.
+enum class SavedOver { saved, failed, changed_meanwhile };
+SavedOver save_list_over(const TextList& list, const std::string& path, const std::optional<FileIdentity>& seen);
 // Loads the file, or its backup copy (path + "~") when the file is missing, empty, or its first line is
 // empty or begins with a blank.
 bool load_list_or_backup(TextList& list, const std::string& path);

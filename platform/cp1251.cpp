@@ -19,6 +19,35 @@ size_t utf8_sequence_length(char lead) {
     return 1;
 }
 
+// Whether the text is well-formed UTF-8: no stray continuation byte, no overlong form, no surrogate,
+// nothing above U+10FFFF.
+bool is_utf8(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        const size_t length = utf8_sequence_length(text[i]);
+        if (lead < 0xC2 || lead > 0xF4 || i + length > text.size()) return false;
+        // The second byte's range is narrower after the leads that could start an overlong form, a
+        // surrogate or a code point beyond U+10FFFF.
+        const unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+        const unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+        const auto second = static_cast<unsigned char>(text[i + 1]);
+        if (second < low || second > high) return false;
+        for (size_t k = 2; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+bool is_ascii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 // One iconv descriptor per direction and thread: opening one costs more than most conversions.
 class Converter {
 public:
@@ -85,9 +114,7 @@ std::string to_utf8(std::string_view cp1251_text) {
 
 std::optional<std::string> from_utf8(std::string_view utf8_text) {
     // Most names a folder scan meets are plain ASCII, which both encodings write alike.
-    if (std::all_of(utf8_text.begin(), utf8_text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        return std::string(utf8_text);
-    }
+    if (is_ascii(utf8_text)) return std::string(utf8_text);
     return from_utf8_converter().convert(utf8_text);
 }
 
@@ -95,6 +122,14 @@ std::string from_utf8_shown(std::string_view utf8_text) { return *from_utf8_conv
 
 std::string from_utf8_lossy(std::string_view utf8_text) {
     return *from_utf8_converter().convert(utf8_text, "?", true);
+}
+
+std::string file_text_as_cp1251(std::string bytes) {
+    std::string_view text = bytes;
+    static constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+    if (text.substr(0, byte_order_mark.size()) == byte_order_mark) text.remove_prefix(byte_order_mark.size());
+    if ((text.size() == bytes.size() && is_ascii(text)) || !is_utf8(text)) return bytes;
+    return from_utf8_lossy(text);
 }
 
 std::string cp1251(std::string_view utf8_text) {

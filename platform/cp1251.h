@@ -19,6 +19,13 @@ std::string from_utf8_shown(std::string_view utf8_text);
 // page cannot hold becomes one "?".
 std::string from_utf8_lossy(std::string_view utf8_text);
 
+// The bytes of a text file that people edit, as Windows-1251: a file that is valid UTF-8 holding more than
+// ASCII (a Linux editor's save), with or without a byte-order mark, is converted, each character that the
+// code page lacks becoming one "?"; any other file is taken as Windows-1251. A Windows-1251 text with
+// Cyrillic letters is practically never valid UTF-8: a small letter would have to be followed by two
+// bytes of 0x80 to 0xBF, which are punctuation there.
+std::string file_text_as_cp1251(std::string bytes);
+
 // A text of the program's own written in UTF-8 in the source, as Windows-1251 bytes.
 // Only for texts known to fit the code page: anything else is a programming error and aborts.
 std::string cp1251(std::string_view utf8_text);

@@ -26,7 +26,7 @@ std::string setting_value(const engine::Engine& engine, const engine::Setting& s
 
 void store_setting(engine::Engine& engine, const engine::Setting& setting, const std::string& value) {
     korvint::write_entry(engine.lists.settings.lines, setting.key, value);
-    korvint::save_list(engine.lists.settings.lines, engine.lists.settings.path);
+    engine::save_settings(engine.lists.settings.lines, engine.lists.settings.path);
 }
 
 // "Вы ввели 9 песен.\r..." and the like: the answer with the word that agrees with it.

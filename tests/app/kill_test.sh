@@ -6,7 +6,8 @@
 # file that had content is not empty, every line ends in CR LF, the settings file and its backup hold
 # their keys in the order the program writes them, the list holds exactly its songs (flags and lengths may
 # differ), the queue, the recent and the short songs hold only songs of the list. At the end the program
-# must still play.
+# must still play, and the temporary files that the kills left (aged past the minute in which a copy may
+# still be saving them) must be gone after the next start.
 # Usage: kill_test.sh EXECUTABLE DRIVE_C [KILLS]   (default 40; bench/kill_bench.sh runs it with more)
 set -uo pipefail
 # shellcheck source=../desktop/program_folder.sh
@@ -101,6 +102,22 @@ check_files() {
     fi
 }
 
+# The temporary files of the program's saves in its folder, as a killed save leaves them: the target's name
+# and "." with six letters or digits (QSaveFile) or a random number (the scratch file); older than a minute
+# with -mmin +1.
+temporary_files() {
+    find "$folder" -maxdepth 1 -regextype posix-extended -type f "$@" \
+        -iregex '.*\.(ini~?|txt|tmp|csv|exe)\.([a-z0-9]{6}|[0-9]{6,10})|.*/\.melodronik-[a-z0-9]{6}'
+}
+aged=0
+age_temporary_files() {
+    local file
+    while IFS= read -r file; do
+        touch -d '2 minutes ago' "$file"
+        aged=$((aged + 1))
+    done < <(temporary_files)
+}
+
 scratch_position() { scratch_value "$folder" 4; }
 wait_for_music() {
     local first
@@ -127,16 +144,31 @@ for kill in $(seq 1 "$kills"); do
     wait "$program" 2> /dev/null
     program=""
     check_files
+    age_temporary_files
     # A copy started within 15 s of a crash takes the dead copy's fresh heartbeat for a running copy; the
     # scratch file is for running copies only, so it goes as after a long enough pause.
     rm -f "$folder/$scratch"
     unset "had_content[$scratch]"
 done
 
+# Kills rarely land in the moment a save's temporary file has a name: the last start also meets such files
+# as they are left, beside one that a copy may be writing now and a copy somebody made by hand.
+cp "$folder/$settings" "$folder/$settings.qWeRt1"
+cp "$folder/$list" "$folder/$list.AbCdEf"
+printf '1\r\n' > "$folder/$scratch.3735928559"
+age_temporary_files
+printf 'x\r\n' > "$folder/$settings.young1"
+cp "$folder/$list" "$folder/$list.1"
+touch -d '2 minutes ago' "$folder/$list.1"
 start
 wait_for_music || fail "no music after $kills kills"
+[ -e "$folder/$settings.young1" ] || fail "a temporary file younger than a minute was deleted"
+[ -e "$folder/$list.1" ] || fail "a copy of the list made by hand was deleted"
 end_program "$program"
 program=""
 changes=$(utf8 "$short" | wc -l)
 [ "$changes" -gt 0 ] || fail "no song ended between the kills"
-echo "PASS: $kills kills at random moments over $changes song changes, every file whole, and the program plays on"
+stale=$(temporary_files -mmin +1)
+[ -z "$stale" ] || fail "temporary files outlived the start: $stale"
+echo "PASS: $kills kills at random moments over $changes song changes, every file whole, $aged temporary files" \
+    "gone at the next start, and the program plays on"

@@ -3,10 +3,12 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <set>
 #include <thread>
 
 #include "engine/play_queue.h"
+#include "engine/settings_file.h"
 #include "engine/playback_tick.h"
 #include "korvint/error_log.h"
 #include "korvint/pin_lock.h"
@@ -275,4 +277,67 @@ TEST_F(Housekeeping, PausedProgramWritesNothing) {
         if (tick % 10 == 0) housekeeping_tick(engine);
     }
     EXPECT_EQ(identities(), before);
+}
+
+// A text editor saves the settings file at random moments while the program plays: between two ticks, and
+// inside a tick, after it read the file and before it saved it (the moments the player is asked for its
+// position). Every edit stays, and the program's own change, the play position, goes into the edited file.
+TEST_F(Housekeeping, HandEditsOfTheSettingsFileAreNeverLost) {
+    media.default_length = 4000;  // songs end, and their ends save the settings too
+    engine.timers.playback = true;
+    give_player_command(engine, command_next);
+    const std::string delay = cp1251("Задержка=");
+    std::mt19937 random(25);
+    int edits = 0;
+    const auto edit = [&] {
+        // As an editor saves: the file as it is now, one value changed, a new file put in its place, at a
+        // moment of its own (a second apart, whatever the test's pace).
+        korvint::TextList lines = file_lines(engine.lists.settings.path);
+        korvint::write_entry(lines, delay, std::to_string(++edits));
+        const auto file = folder.native() / "Программа.ini";
+        const auto saved = folder.native() / "editor.tmp";
+        testing_support::write_bytes(saved, korvint::join_lines(lines));
+        std::filesystem::last_write_time(saved, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1) +
+                                                    std::chrono::seconds(edits));
+        std::filesystem::rename(saved, file);
+    };
+    media.on_position = [&] {
+        if (edits < 200 && random() % 16 == 0) edit();
+    };
+    while (edits < 200) {
+        if (random() % 2 == 0) edit();
+        run_ticks(0.5);
+        const korvint::TextList saved = file_lines(engine.lists.settings.path);
+        ASSERT_EQ(korvint::read_entry(saved, delay, ""), std::to_string(edits)) << "edit lost";
+        ASSERT_EQ(korvint::read_entry(saved, setting_position().key, ""),
+                  korvint::read_entry(engine.lists.settings.lines, setting_position().key, ""));
+    }
+    media.on_position = nullptr;
+    const auto opened = std::count_if(media.calls.begin(), media.calls.end(),
+                                      [](const std::string& call) { return call.rfind("Open ", 0) == 0; });
+    EXPECT_GT(opened, 5) << "songs went on";
+}
+
+// Somebody deletes the settings file, or empties it, while the program runs: the program writes its
+// settings back whole, never an empty file.
+TEST_F(Housekeeping, SettingsFileGoneOrEmptiedIsWrittenBackWhole) {
+    for (const bool deleted : {true, false}) {
+        SCOPED_TRACE(deleted ? "deleted" : "emptied");
+        korvint::save_list(canonical_layout({"Form1.Left=100", "Form1.Top=50", "RadioButton=2", cp1251("Задержка=9")}),
+                           engine.lists.settings.path);
+        housekeeping_tick(engine);
+        const korvint::TextList before = engine.lists.settings.lines;
+        const auto file = folder.native() / "Программа.ini";
+        if (deleted) std::filesystem::remove(file);
+        else testing_support::write_bytes(file, "");
+        std::filesystem::remove(folder.native() / "Программа.ini~");
+        housekeeping_tick(engine);
+        const korvint::TextList saved = file_lines(engine.lists.settings.path);
+        EXPECT_EQ(saved.size(), 14u);
+        EXPECT_EQ(saved, engine.lists.settings.lines);
+        for (const char* key : {"Form1.Left=", "RadioButton=", "Задержка=", "CheckBox3.Checked="}) {
+            EXPECT_EQ(korvint::read_entry(saved, cp1251(key), "?"), korvint::read_entry(before, cp1251(key), "!")) << key;
+        }
+        EXPECT_EQ(engine.options.mode, PlayMode::list_order);
+    }
 }

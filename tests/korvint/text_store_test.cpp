@@ -7,6 +7,8 @@
 #include "korvint/error_log.h"
 #include "korvint/file_io.h"
 #include "korvint/text_store.h"
+#include "korvint/updater_list.h"
+#include "korvint/work_schedule.h"
 #include "platform/clock.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/program_folder_fixture.h"
@@ -448,4 +450,57 @@ TEST(KnownFiles, ListInStepIsNotComparedUntilTheFileIsTouched) {
     overwrite_in_place(folder.native() / "list.txt", "d");
     EXPECT_TRUE(reload_list(list, path, &in_step));
     EXPECT_EQ(list, (TextList{"d"})) << "another program's edit";
+}
+
+// Every file that people edit is read alike whether it holds Windows-1251, as the program writes it, or
+// UTF-8 with or without a byte-order mark, as a Linux editor saves it; the program writes it back in
+// Windows-1251.
+TEST(TextStore, EditedFilesAreReadInUtf8AndWrittenBackInWindows1251) {
+    struct EditedFile {
+        const char* name;
+        const char* text;
+        std::function<std::string(const std::string& path)> read;  // what the program takes from it
+        const char* expected;
+    };
+    const EditedFile files[] = {
+        {"Программа.ini", "[Программа: Мелодроник]\r\nЗадержка=5\r\nКоличество песен=7\r\n",
+         [](const std::string& path) {
+             TextList settings;
+             load_list_or_backup(settings, path);
+             return read_entry(settings, cp1251("Количество песен="), "50");
+         },
+         "7"},
+        {"Список песен.txt", "+++?:\\Музыка\\Ёлка — «Зима».mp3:>180000|3000\r\n",
+         [](const std::string& path) {
+             TextList list;
+             reload_list(list, path);
+             return get_line(list, 0);
+         },
+         "+++?:\\Музыка\\Ёлка — «Зима».mp3:>180000|3000"},
+        {"График работы.txt", "<ПН время=\"08.00-13.00\">\r\n",
+         [](const std::string& path) {
+             TextList schedule;
+             load_list(schedule, path);
+             return find_day(schedule, cp1251("пн")).intervals;
+         },
+         "08.00-13.00"},
+        {"internet.ini", "http://a/my_program/vestnovik\r\n\r\n<file caption='Мелодроник'>\r\n",
+         [](const std::string&) {
+             load_updater_list();
+             return get_line(updater_list, 2);
+         },
+         "<file caption='Мелодроник'>"},
+    };
+    for (const EditedFile& file : files) {
+        for (const std::string& bytes : {cp1251(file.text), std::string(file.text), "\xEF\xBB\xBF" + std::string(file.text)}) {
+            SCOPED_TRACE(std::string(file.name) + ": " + bytes.substr(0, 3));
+            ProgramFolder folder;
+            write_bytes(folder.native() / file.name, bytes);
+            EXPECT_EQ(file.read(folder.file(file.name)), cp1251(file.expected));
+            TextList lines;
+            reload_list(lines, folder.file(file.name));
+            save_list(lines, folder.file(file.name));
+            EXPECT_EQ(read_bytes(folder.native() / file.name), cp1251(file.text));
+        }
+    }
 }

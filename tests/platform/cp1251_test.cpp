@@ -34,3 +34,29 @@ TEST(Cp1251, CaseMappingCoversLatinCyrillicAndYoOnly) {
         }
     }
 }
+
+// Files that people edit, as a Linux editor saves them (UTF-8, with or without a byte-order mark) and as the
+// program writes them (Windows-1251): all read as the same Windows-1251 text.
+TEST(Cp1251, EditedFilesAreReadInEitherEncoding) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const char* texts[] = {
+        "[Программа: Мелодроник]\r\n[Настройки пользователя программы]\r\nЗадержка=5\r\nКоличество песен=7\r\n"
+        "Файл списка песен=Список песен.txt\r\n",
+        "+++?:\\Музыка\\Ёлка — «Зима» №2.mp3:>180000|3000\r\n",
+        "<пн время=\"08.00-13.00; 14.00-20.00\">\r\n<ВС время=\"\">\r\n",
+        "http://updates.example.org/my_program/vestnovik\r\n\r\n"
+        "<file name='melodronik.exe' caption='Мелодроник' size='1438208' data='20190716'>\r\n",
+        "Программа \"Мелодроник\" уже используется другим пользователем (или запущена ранее).",
+        "НЕТ программы обновления! Обновите...",
+        "Ё", "ё", "Я", "Form1.Left=100\r\nRadioButton=3\r\n", "",
+    };
+    for (const char* text : texts) {
+        const std::string expected = cp1251(text);
+        EXPECT_EQ(file_text_as_cp1251(expected), expected) << "Windows-1251: " << text;
+        EXPECT_EQ(file_text_as_cp1251(text), expected) << "UTF-8: " << text;
+        EXPECT_EQ(file_text_as_cp1251(bom + text), expected) << "UTF-8 with a byte-order mark: " << text;
+    }
+    EXPECT_EQ(file_text_as_cp1251("Песня 日本.mp3"), cp1251("Песня ??.mp3")) << "what the code page lacks";
+    EXPECT_EQ(file_text_as_cp1251("\xC0\x80 \xED\xA0\x80 \xF4\x90\x80\x80"), "\xC0\x80 \xED\xA0\x80 \xF4\x90\x80\x80")
+        << "an overlong form, a surrogate and a code point beyond U+10FFFF are no UTF-8";
+}

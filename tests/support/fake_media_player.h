@@ -2,6 +2,7 @@
 // A scripted media player: songs have the lengths a test gives them, some refuse to open, and time moves
 // only when the test advances it.
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -18,6 +19,7 @@ public:
     std::set<std::string> unplayable;  // FileNames whose Open throws
     std::map<std::string, platform::MediaTags> tags;  // by FileName; others have none
     std::vector<std::string> calls;    // "Open <file>", "Play", "Pause", "Seek <ms>", "Reset", ...
+    std::function<void()> on_position;  // runs at each look at the position: a moment inside the ticks
 
     void Open() override {
         calls.push_back("Open " + FileName());
@@ -46,7 +48,10 @@ public:
     void Step() override { calls.push_back("Step"); position_ = std::min(position_ + 1000, length_); }
     void StartRecording() override { record("StartRecording", platform::MediaMode::recording); }
     void Eject() override { calls.push_back("Eject"); }
-    std::int64_t Position() override { return open_ ? position_ : 0; }
+    std::int64_t Position() override {
+        if (on_position) on_position();
+        return open_ ? position_ : 0;
+    }
     void SetPosition(std::int64_t position) override {
         calls.push_back("Seek " + std::to_string(position));
         position_ = std::clamp<std::int64_t>(position, 0, length_);
