@@ -2,6 +2,7 @@
 // A scripted media player: songs have the lengths a test gives them, some refuse to open, and time moves
 // only when the test advances it.
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -18,9 +19,11 @@ public:
     std::set<std::string> unplayable;  // FileNames whose Open throws
     std::map<std::string, platform::MediaTags> tags;  // by FileName; others have none
     std::vector<std::string> calls;    // "Open <file>", "Play", "Pause", "Seek <ms>", "Reset", ...
+    std::function<void()> while_opening;  // runs in every Open: a slow drive moves the clock on
 
     void Open() override {
         calls.push_back("Open " + FileName());
+        if (while_opening) while_opening();
         open_ = false;
         mode_ = platform::MediaMode::not_ready;
         if (unplayable.count(FileName())) throw platform::MediaError("cannot play " + FileName());
