@@ -36,6 +36,13 @@ void log_failed_round(Engine& engine) {
     korvint::log_error(false);
 }
 
+// The user stopped or paused. Another command (a "Next" from a media key or another copy) waits for an
+// open song that the stop left none of: it holds no round.
+bool user_halted(Engine& engine) {
+    const std::string state = player_state(engine);
+    return korvint::contains(state, "Stop") || korvint::contains(state, "Pause");
+}
+
 }  // namespace
 
 void plan_retry_rounds(Engine& engine) { plan_round_in(engine, first_delay_minutes); }
@@ -43,9 +50,7 @@ void plan_retry_rounds(Engine& engine) { plan_round_in(engine, first_delay_minut
 void retry_round_tick(Engine& engine) {
     const RetryRounds& retry = engine.state.retry;
     if (!korvint::primary_copy || !engine.state.failure_stopped || retry.next_round == 0) return;
-    if (platform::now() < retry.next_round || !korvint::contains(player_state(engine), "Play") || !engine.may_work_now()) {
-        return;
-    }
+    if (platform::now() < retry.next_round || user_halted(engine) || !engine.may_work_now()) return;
     if (play_first_queue_song_that_opens(engine)) {
         resume_playback(engine);
         return;

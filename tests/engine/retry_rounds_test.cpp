@@ -81,6 +81,15 @@ TEST_F(AfterTheStop, RoundsWaitOutsideWorkHoursAndForTheUsersStop) {
     EXPECT_TRUE(playing());
 }
 
+// A command that waits for an open song ("Next" from a media key or another copy) is no stop of the user.
+TEST_F(AfterTheStop, WaitingNextCommandDoesNotHoldTheRounds) {
+    set_player_state(">Next");
+    put_stick_back();
+    run_ticks(65);
+    EXPECT_FALSE(engine.state.failure_stopped);
+    EXPECT_TRUE(playing());
+}
+
 TEST_F(AfterTheStop, WaitsDoubleUpToAQuarterOfAnHour) {
     run_ticks(60 * 60);
     const korvint::TextList log = error_log();
