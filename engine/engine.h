@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,9 @@ struct EngineState {
     SongReport report;
     StallWatch stall;
     RetryRounds retry;
+    // Songs that failed to open (lower-cased, as the queue names them) and when they last failed: after
+    // failures in a row, a song that failed within the hour is not tried again.
+    std::map<std::string, platform::DateTime> failed_songs;
     int coverage_day = 0;  // the day whose past days the work report was last brought up to date on
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/settings_file.h"
+#include "engine/failed_songs.h"
 #include "engine/housekeeping.h"
 #include "engine/play_queue.h"
 #include "engine/play_report.h"
@@ -63,7 +64,18 @@ void watch_pause_keys(Engine& engine) {
     }
 }
 
-void failure_stop(Engine& engine) {
+// The stop's line in the error log: the message box says it to whoever is at the screen, the log to
+// whoever looks later why the music stopped.
+void log_failure_stop(int failures, int tries) {
+    static const std::string pattern = cp1251(
+        "<10> Не открылись %d песни подряд и ни одна из других песен очереди и списка (проверено: %d); "
+        "воспроизведение приостановлено");
+    korvint::error_text = "procedure TForm2.Timer1Timer: " +
+                          korvint::fill_template(pattern, {std::to_string(failures), std::to_string(tries)});
+    korvint::log_error(false);
+}
+
+void failure_stop(Engine& engine, int tries) {
     engine.timers.playback = engine.timers.timetable = engine.timers.display = false;
     engine.state.failure_stopped = true;
     const int failures = engine.state.failures;
@@ -77,6 +89,7 @@ void failure_stop(Engine& engine) {
         "К сожалению, программа \"%s\" не смогла открыть %d песни подряд. Поэтому она была вынуждена приостановить "
         "работу. Для возобновления работы настройте программу и вновь ее запустите.");
     plan_retry_rounds(engine);
+    log_failure_stop(failures, tries);
     korvint::info_box("", korvint::fill_template(pattern, {korvint::application_title(), std::to_string(failures)}));
 }
 
@@ -87,6 +100,12 @@ void put_digits(std::string& text, size_t at, std::int64_t value, int count) {
 }
 
 void new_timetable_colour(Engine& engine) { engine.timetable.colour = korvint::random_below(timetable_colour_count); }
+
+// Another song plays: the timetable is built anew, in a new colour.
+void new_timetable(Engine& engine) {
+    engine.timetable.lines.clear();
+    new_timetable_colour(engine);
+}
 
 // The playing song came to its end: log a short song, announce the next one, move the queue and the
 // recent songs on and open the next song. False when it could not be opened.
@@ -116,8 +135,7 @@ bool song_end(Engine& engine) {
     }
     prepare_queue(engine);
     if (!player(engine)) return false;
-    engine.timetable.lines.clear();
-    new_timetable_colour(engine);
+    new_timetable(engine);
     return true;
 }
 
@@ -154,8 +172,11 @@ bool primary_tick(Engine& engine) {
     // Stopped after three failures, the tick does nothing until a retry round has opened a song; a tick
     // that comes under the stop's message box must not put the recent songs back a second time.
     if (engine.state.failure_stopped) return false;
+    // The stop is for a player that opens no song at all: at the third failure another song is sought.
     if (engine.state.failures >= failures_that_stop) {
-        failure_stop(engine);
+        const AnotherSong search = play_another_song(engine);
+        if (search.played) new_timetable(engine);
+        if (engine.state.failures >= failures_that_stop) failure_stop(engine, search.tries);
         return false;
     }
     if (!engine.player.FileName().empty()) {

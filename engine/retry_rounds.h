@@ -13,8 +13,8 @@ namespace engine {
 void plan_retry_rounds(Engine& engine);
 
 // Runs a round that is due (primary copy, from the housekeeping tick, which runs on after the stop).
-// A round waits outside work hours and while the player state holds no "Play" (the user stopped or
-// paused); a round in which no song opens writes one error-log line and plans the next.
+// A round waits outside work hours and while the player state says the user stopped or paused; a round
+// in which no song opens writes one error-log line and plans the next.
 void retry_round_tick(Engine& engine);
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/failed_songs.h"
 #include "engine/play_report.h"
 #include "engine/player_state.h"
 #include "engine/settings_file.h"
@@ -43,6 +44,12 @@ void set_presence(Engine& engine, const std::string& flag) {
     engine.lists.save_current();
 }
 
+// One more song in a row that failed to open.
+void count_failure(Engine& engine, const std::string& song) {
+    ++engine.state.failures;
+    note_failed_song(engine, song);
+}
+
 bool calibrating(const Engine& engine) { return engine.state.calibration_count > 0; }
 
 CalibrationItem* current_calibration_item(Engine& engine) {
@@ -64,7 +71,7 @@ bool open_head_song(Engine& engine) {
     state.current_index = engine.lists.find_current(song);
     if (state.current_index < 0) {
         skip_head(engine, "Файл отсутствует в списке песен: ", song);
-        ++state.failures;
+        count_failure(engine, song);
         return false;
     }
     const std::string& record = engine.lists.current.lines[static_cast<size_t>(state.current_index)];
@@ -76,7 +83,7 @@ bool open_head_song(Engine& engine) {
     if (!korvint::file_present(resolved)) {
         skip_head(engine, "Файл не существует: ", song);
         set_presence(engine, "-");
-        ++state.failures;
+        count_failure(engine, song);
         return false;
     }
     engine.player.SetFileName(resolved);
@@ -122,9 +129,11 @@ bool player(Engine& engine) {
         return open_head_song(engine);
     } catch (...) {
         // A failure from the opening on takes the song off the queue; one before it leaves the queue alone.
-        // A file that cannot be opened comes round again and again: it is logged once an hour.
+        // A file that cannot be opened comes round again and again: it is logged once an hour. Only a
+        // failure from the opening on is the song's own.
         const bool opening_failed = korvint::char_at(korvint::error_text, 2) == '3';
         const std::string failed_file = engine.player.FileName();
+        const std::string failed_song = korvint::get_line(engine.lists.queue.lines, 0);
         if (opening_failed) {
             engine.player.SetFileName("");
             drop_queue_head(engine);
@@ -135,7 +144,7 @@ bool player(Engine& engine) {
         } else {
             korvint::log_error_and_report();
         }
-        ++engine.state.failures;
+        count_failure(engine, opening_failed ? failed_song : "");
         return false;
     }
 }

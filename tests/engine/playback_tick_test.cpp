@@ -115,15 +115,16 @@ TEST_F(PlaybackTick, TwoMissingSongsThenAPlayableOneGoesOn) {
     EXPECT_TRUE(engine.timers.playback);
 }
 
+// No other song of the queue or the list opens either.
 TEST_F(PlaybackTick, ThreeMissingSongsStopPlaybackAndBringTheRecentSongsBack) {
-    set_current_list({"+++?:\\m1.mp3", "+++?:\\m2.mp3", "+++?:\\m3.mp3", "+++?:\\a.mp3"});
-    set_queue({path("m1"), path("m2"), path("m3"), path("a")});
+    set_current_list({"+++?:\\m1.mp3", "+++?:\\m2.mp3", "+++?:\\m3.mp3", "+++?:\\m4.mp3"});
+    set_queue({path("m1"), path("m2"), path("m3"), path("m4")});
     engine.lists.recent.lines = {path("c"), path("b"), path("a")};
     for (int tick = 0; tick < 4; ++tick) playback_tick(engine);
     EXPECT_FALSE(engine.timers.playback);
     EXPECT_FALSE(engine.timers.display);
     EXPECT_TRUE(engine.state.failure_stopped);
-    EXPECT_EQ(file_lines(engine.lists.queue.path), (korvint::TextList{path("a"), path("b"), path("c"), path("a")}));
+    EXPECT_EQ(file_lines(engine.lists.queue.path), (korvint::TextList{path("a"), path("b"), path("c"), path("m4")}));
     EXPECT_TRUE(file_lines(engine.lists.recent.path).empty());
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text,

@@ -47,7 +47,7 @@ TEST_F(AfterTheStop, SongsThatComeBackPlayAgainInTheRoundThatFollows) {
         << "the stop put the last songs back";
     run_ticks(2.5 * 60);
     EXPECT_FALSE(playing());
-    EXPECT_EQ(error_log().size(), 1u) << "rounds at one minute after the stop";
+    EXPECT_EQ(error_log().size(), 2u) << "the stop's line, and the round at one minute after the stop";
     put_stick_back();
     run_ticks(30);
     EXPECT_TRUE(playing()) << "the round at three minutes";
@@ -59,11 +59,11 @@ TEST_F(AfterTheStop, SongsThatComeBackPlayAgainInTheRoundThatFollows) {
     EXPECT_EQ(media.FileName(), resolved("d")) << "and the songs follow each other again";
     EXPECT_EQ(dialogs.messages.size(), 1u);
     const korvint::TextList log = error_log();
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].rfind(cp1251("procedure TForm2.Timer2Timer: <9> После остановки не открылась ни одна песня "
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[1].rfind(cp1251("procedure TForm2.Timer2Timer: <9> После остановки не открылась ни одна песня "
                                   "очереди; следующая попытка через 2 мин. ("), 0),
               0u)
-        << log[0];
+        << log[1];
 }
 
 TEST_F(AfterTheStop, RoundsWaitOutsideWorkHoursAndForTheUsersStop) {
@@ -81,10 +81,20 @@ TEST_F(AfterTheStop, RoundsWaitOutsideWorkHoursAndForTheUsersStop) {
     EXPECT_TRUE(playing());
 }
 
+// A command that waits for an open song ("Next" from a media key or another copy) is no stop of the user.
+TEST_F(AfterTheStop, WaitingNextCommandDoesNotHoldTheRounds) {
+    set_player_state(">Next");
+    put_stick_back();
+    run_ticks(65);
+    EXPECT_FALSE(engine.state.failure_stopped);
+    EXPECT_TRUE(playing());
+}
+
 TEST_F(AfterTheStop, WaitsDoubleUpToAQuarterOfAnHour) {
     run_ticks(60 * 60);
     const korvint::TextList log = error_log();
-    ASSERT_EQ(log.size(), 4u) << "rounds at 1, 3, 7, 15, 30 and 45 minutes; a repeated line is logged once";
+    ASSERT_EQ(log.size(), 5u) << "the stop's line, then rounds at 1, 3, 7, 15, 30 and 45 minutes; a repeated line is "
+                                 "logged once";
     for (const char* minutes : {"2", "4", "8", "15"}) {
         const std::string wait = cp1251("через ") + minutes + cp1251(" мин.");
         EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& line) { return line.find(wait) != std::string::npos; }))

@@ -20,9 +20,11 @@ public:
     std::map<std::string, platform::MediaTags> tags;  // by FileName; others have none
     std::vector<std::string> calls;    // "Open <file>", "Play", "Pause", "Seek <ms>", "Reset", ...
     std::function<void()> on_position;  // runs at each look at the position: a moment inside the ticks
+    std::function<void()> while_opening;  // runs in every Open: a slow drive moves the clock on
 
     void Open() override {
         calls.push_back("Open " + FileName());
+        if (while_opening) while_opening();
         open_ = false;
         mode_ = platform::MediaMode::not_ready;
         if (unplayable.count(FileName())) throw platform::MediaError("cannot play " + FileName());
