@@ -106,7 +106,9 @@ TEST(SongRecord, LinesThatAreNoSongRecord) {
         std::string rewritten = c.line;
         set_song_flag(rewritten, 1, "-");
         set_song_duration(rewritten, 5);
-        if (!c.song) EXPECT_EQ(rewritten, c.line);
+        if (!c.song) {
+            EXPECT_EQ(rewritten, c.line);
+        }
     }
     const korvint::TextList list{"", "+++:>0|0", "   ", "+++?:\\a.mp3"};
     EXPECT_EQ(find_song(list, ""), -1);
