@@ -1,5 +1,7 @@
 #include "engine/play_queue.h"
 
+#include <algorithm>
+
 #include "korvint/error_log.h"
 #include "korvint/random.h"
 #include "korvint/single_instance.h"
@@ -62,11 +64,30 @@ void write_back(Engine& engine, const std::vector<int>& slots) {
     }
 }
 
+// The place of record `index` among the songs (ascending record indexes); -1 when it is none of them.
+int place_of(const std::vector<int>& songs, int index) {
+    const auto found = std::lower_bound(songs.begin(), songs.end(), index);
+    return found != songs.end() && *found == index ? static_cast<int>(found - songs.begin()) : -1;
+}
+
+// A place among `count` songs drawn uniformly from all but `before` (-1: none), while another is there.
+int draw_other_than(int count, int before) {
+    if (before < 0 || count < 2) return korvint::random_below(count);
+    const int drawn = korvint::random_below(count - 1);
+    return drawn >= before ? drawn + 1 : drawn;
+}
+
+// Songs are drawn with repeats, but never the song just before: a shop hears no song twice in a row. On
+// an empty queue the song before is the one that finished last.
 void fill_randomly(Engine& engine, const std::vector<int>& songs) {
     const int count = static_cast<int>(songs.size());
     korvint::TextList& queue = engine.lists.queue.lines;
+    const korvint::TextList& recent = engine.lists.recent.lines;
+    const std::string before = !queue.empty() ? queue.back() : recent.empty() ? std::string() : recent.front();
+    int place = before.empty() ? -1 : place_of(songs, engine.lists.find_current(before));
     while (static_cast<int>(queue.size()) < engine.options.song_count) {
-        const int index = songs[static_cast<size_t>(korvint::random_below(count))];
+        place = draw_other_than(count, place);
+        const int index = songs[static_cast<size_t>(place)];
         queue.push_back(songlists::song_path(engine.lists.current.lines[static_cast<size_t>(index)]));
     }
 }

@@ -35,6 +35,33 @@ TEST_F(PlayQueue, RandomModeDrawsNSongsWithRepeats) {
     EXPECT_EQ(drawn.count(song(0)) + drawn.count(song(1)) + drawn.count(song(2)), drawn.size());
 }
 
+TEST_F(PlayQueue, RandomModeNeverDrawsTheSongBeforeAgain) {
+    const struct {
+        int songs;
+        korvint::TextList queue;
+        korvint::TextList recent;
+    } cases[] = {{2, {}, {}}, {3, {song(1)}, {}}, {2, {}, {song(1)}}, {5, {song(4), song(4)}, {}}};
+    engine.options.mode = PlayMode::random;
+    for (const auto& c : cases) {
+        for (unsigned seed = 1; seed <= 20; ++seed) {
+            korvint::seed_random(seed);
+            list_of(c.songs);
+            set_queue(c.queue);
+            engine.lists.recent.lines = c.recent;
+            prepare_queue(engine);
+            korvint::TextList queue = saved_queue();
+            if (queue.size() > c.queue.size() && !c.recent.empty()) queue.insert(queue.begin(), c.recent.front());
+            for (size_t i = std::max<size_t>(c.queue.size(), 1); i < queue.size(); ++i) {
+                ASSERT_NE(queue[i], queue[i - 1]) << c.songs << " songs, seed " << seed << ", line " << i;
+            }
+        }
+    }
+    list_of(1);
+    set_queue({});
+    prepare_queue(engine);
+    EXPECT_EQ(saved_queue(), korvint::TextList(50, song(0))) << "one song is all there is to draw";
+}
+
 TEST_F(PlayQueue, ListOrderWrapsAroundAndLeavesLinesAfterN) {
     list_of(4);
     engine.options.mode = PlayMode::list_order;
