@@ -9,24 +9,12 @@
 #include <unistd.h>
 
 #include "korvint/file_io.h"
+#include "platform/file_descriptor.h"
 
 namespace korvint {
 namespace {
 
-// A file descriptor closed when it goes.
-class Descriptor {
-public:
-    explicit Descriptor(int value) : value_(value) {}
-    ~Descriptor() {
-        if (value_ >= 0) ::close(value_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return value_; }
-
-private:
-    int value_;
-};
+using platform::FileDescriptor;
 
 // Nothing under the name, or a file that may be written. The mode is looked at besides the access check,
 // which the system manager's account passes for every file.
@@ -74,11 +62,11 @@ bool copy_bytes(int source, int target, const std::function<bool()>& go_on) {
 
 bool copy_into_folder(const std::filesystem::path& source, const std::filesystem::path& folder,
                       const std::filesystem::path& name, const std::function<bool()>& go_on) {
-    const Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-    const Descriptor into(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    const FileDescriptor into(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (in.get() < 0 || into.get() < 0 || name.empty() || !may_take_name(into.get(), name.c_str())) return false;
     std::string temporary;
-    const Descriptor out(new_temporary_file(into.get(), temporary));
+    const FileDescriptor out(new_temporary_file(into.get(), temporary));
     if (out.get() < 0) return false;
     // The name is looked at again just before the rename, which replaces a link itself, never what it
     // points to.

@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/file_descriptor.h"
+
 namespace platform {
 namespace {
 
@@ -35,32 +37,24 @@ class RegularFile {
 public:
     explicit RegularFile(const std::filesystem::path& file)
         : fd_(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)) {
-        if (fd_ >= 0 && (::fstat(fd_, &status_) != 0 || !S_ISREG(status_.st_mode))) close();
+        if (fd_.valid() && (::fstat(fd_.get(), &status_) != 0 || !S_ISREG(status_.st_mode))) fd_.reset();
     }
-    ~RegularFile() { close(); }
-    RegularFile(const RegularFile&) = delete;
-    RegularFile& operator=(const RegularFile&) = delete;
 
-    bool is_open() const { return fd_ >= 0; }
+    bool is_open() const { return fd_.valid(); }
     std::optional<std::vector<unsigned char>> bytes() const {
         std::vector<unsigned char> bytes;
         unsigned char block[65536];
         for (;;) {
-            const ssize_t got = ::read(fd_, block, sizeof block);
+            const ssize_t got = ::read(fd_.get(), block, sizeof block);
             if (got < 0) return std::nullopt;
             if (got == 0) return bytes;
             bytes.insert(bytes.end(), block, block + got);
         }
     }
-    bool add_mode(mode_t mode) const { return ::fchmod(fd_, (status_.st_mode & 07777) | mode) == 0; }
+    bool add_mode(mode_t mode) const { return ::fchmod(fd_.get(), (status_.st_mode & 07777) | mode) == 0; }
 
 private:
-    void close() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-    }
-
-    int fd_;
+    FileDescriptor fd_;
     struct stat status_ {};
 };
 

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/cp1251.h"
+#include "platform/file_descriptor.h"
 #include "platform/system_files.h"
 #include "platform/program_folder.h"
 
@@ -117,27 +118,13 @@ std::vector<Mount> media_mounts() {
     return mounts;
 }
 
-// The system's mount table, open for as long as the thread that watches it lives.
-class OpenMountTable {
-public:
-    OpenMountTable() : descriptor_(::open("/proc/self/mounts", O_RDONLY | O_CLOEXEC)) {}
-    ~OpenMountTable() {
-        if (descriptor_ >= 0) ::close(descriptor_);
-    }
-    OpenMountTable(const OpenMountTable&) = delete;
-    OpenMountTable& operator=(const OpenMountTable&) = delete;
-    int descriptor() const { return descriptor_; }
-
-private:
-    int descriptor_;
-};
-
 // Reports whether the system's mount table changed since this thread's last call; the kernel marks a
 // change on an open mount table as a priority event, once for each open table.
 bool mounts_changed() {
-    thread_local const OpenMountTable table;
-    if (table.descriptor() < 0) return false;
-    pollfd watch{table.descriptor(), POLLPRI, 0};
+    // Open for as long as the thread that watches it lives.
+    thread_local const FileDescriptor table(::open("/proc/self/mounts", O_RDONLY | O_CLOEXEC));
+    if (!table.valid()) return false;
+    pollfd watch{table.get(), POLLPRI, 0};
     return ::poll(&watch, 1, 0) > 0 && (watch.revents & (POLLPRI | POLLERR));
 }
 
