@@ -2,7 +2,8 @@
 # scripts/install and scripts/uninstall in a temporary HOME, from the build folder under test: the files
 # land where the freedesktop conventions put them, desktop-file-validate accepts the entries and
 # systemd-analyze the user unit (each skipped with a message where it is not installed), one way to start
-# at log-in at a time, the installed program answers, and uninstall leaves the user's lists and settings.
+# at log-in at a time, the installed program answers, uninstall leaves the user's lists and settings, and
+# --from carries another program folder's lists, settings and schedule over without losing a file.
 # Usage: install_test.sh SOURCE_FOLDER BUILD_FOLDER
 set -uo pipefail
 source_folder=$1
@@ -16,7 +17,7 @@ fail() {
   echo "FAIL: $*"
   exit 1
 }
-install_program() { bash "$source_folder/scripts/install" --from "$build" "$@" > "$HOME/install.log" 2>&1 || fail "install $*: $(cat "$HOME/install.log")"; }
+install_program() { bash "$source_folder/scripts/install" --build "$build" "$@" > "$HOME/install.log" 2>&1 || fail "install $*: $(cat "$HOME/install.log")"; }
 everything() { (cd "$HOME" && find . -path ./install.log -prune -o -print | sort); }
 
 prefix="$HOME/.local/share/melodronik"
@@ -60,7 +61,29 @@ printf 'RadioButton=2\r\n' > "$prefix/Программа.ini"
 printf '?:\\Music\\a.mp3\r\n' > "$prefix/Список песен.txt"
 bash "$source_folder/scripts/uninstall" > /dev/null || fail "uninstall failed"
 [ -f "$prefix/Программа.ini" ] && [ -f "$prefix/Список песен.txt" ] || fail "uninstall removed the settings or the list"
-rm "$prefix/Программа.ini" "$prefix/Список песен.txt"
+
+# Carrying over: the other folder's lists, settings and schedule come in; what the program folder held
+# with another content moves into a dated folder; files that are no list stay where they are.
+other=$(mktemp -d "${TMPDIR:-/tmp}/melodronik-other-XXXXXX")
+printf 'RadioButton=1\r\n' > "$other/Программа.ini"
+printf '?:\\Music\\b.mp3\r\n' > "$other/Список песен.txt"
+printf '?:\\Music\\c.mp3\r\n' > "$other/Новые 2026.12.16 10.00.00.txt"
+printf '1=09:00-21:00\r\n' > "$other/График работы.txt"
+printf 'x\r\n' > "$other/Ошибки программы.txt"
+printf '?:\\Music\\a.mp3\r\n' > "$other/Список песен, ожидающих к воспроизведению.txt"
+install_program --from "$other"
+for name in "Программа.ini" "Список песен.txt" "Новые 2026.12.16 10.00.00.txt" "График работы.txt" \
+            "Список песен, ожидающих к воспроизведению.txt"; do
+  cmp -s "$other/$name" "$prefix/$name" || fail "install --from did not carry over $name"
+done
+[ ! -e "$prefix/Ошибки программы.txt" ] || fail "install --from carried over the error log"
+kept=("$prefix"/До\ переноса\ */)
+[ "$(cat "${kept[0]}Программа.ini")" = "$(printf 'RadioButton=2\r\n')" ] &&
+  [ "$(cat "${kept[0]}Список песен.txt")" = "$(printf '?:\\Music\\a.mp3\r\n')" ] ||
+  fail "install --from did not keep the program folder's own settings and list"
+bash "$source_folder/scripts/uninstall" > /dev/null || fail "uninstall after install --from failed"
+rm -rf "$other" "${kept[0]}" "$prefix"/*.txt
+rm "$prefix/Программа.ini"
 rmdir -p "$prefix" 2> /dev/null  # the folders that held them, up to HOME
 left=$(diff <(echo "$before") <(everything))
 [ -z "$left" ] || fail "uninstall left or removed more than it should: $left"
