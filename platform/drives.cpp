@@ -260,7 +260,9 @@ std::optional<std::string> DriveTable::drive_path(const fs::path& native) const 
     bool first = true;
     for (const fs::path& part : relative) {
         if (part.empty() || part == ".") continue;
-        result += (first ? "" : "\\") + from_utf8_lossy(part.string());
+        const auto name = from_utf8(part.string());
+        if (!name) return std::nullopt;
+        result += (first ? "" : "\\") + *name;
         first = false;
     }
     return result;

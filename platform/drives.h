@@ -41,8 +41,8 @@ public:
     // when the drive is not in the table or the text is no drive path.
     std::optional<std::filesystem::path> native_path(std::string_view drive_path) const;
 
-    // The drive path of a native path, through the drive with the longest root that holds it, each
-    // character that Windows-1251 cannot hold written "?"; nothing when no drive holds it.
+    // The drive path of a native path, through the drive with the longest root that holds it; nothing
+    // when no drive holds it or a name does not fit Windows-1251.
     std::optional<std::string> drive_path(const std::filesystem::path& native) const;
 
 private:

@@ -70,7 +70,7 @@ TEST(Drives, DrivePathTakesTheLongestRoot) {
     EXPECT_EQ(table.drive_path("/media/stick"), "D:\\");
     EXPECT_EQ(table.drive_path("/media/sticky/a"), "Z:\\media\\sticky\\a");
     EXPECT_EQ(table.drive_path("/media/stick/Песни/a.mp3"), cp1251("D:\\Песни\\a.mp3"));
-    EXPECT_EQ(table.drive_path("/media/stick/日本/Édith.mp3"), "D:\\??\\?dith.mp3") << "as a list holds it";
+    EXPECT_EQ(table.drive_path("/media/stick/日本.mp3"), std::nullopt);
     EXPECT_EQ(DriveTable::from_description("C=/opt").drive_path("/usr"), std::nullopt);
 }
 

@@ -6,8 +6,14 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <thread>
+
 #include "korvint/error_log.h"
+#include "korvint/paths.h"
 #include "korvint/text_store.h"
+#include "platform/gst_media_player.h"
+#include "songlists/song_record.h"
+#include "tests/support/audio_files.h"
 #include "tests/support/program_folder_fixture.h"
 
 using namespace songlists;
@@ -104,6 +110,34 @@ TEST_F(Scan, FilesOfAFolderBeforeItsSubfoldersAndEveryNameThatAListCanHold) {
     scan_folder("D:\\Music\\", again);
     EXPECT_EQ(again.count, 4) << "a final \"\\\" changes nothing";
     EXPECT_EQ(error_log().size(), 1u) << "a name that does not fit is logged once";
+}
+
+// The song of a scanned name that Windows-1251 cannot hold is found where it lies, measured and played.
+TEST_F(Scan, ASongNamedOutsideWindows1251IsFoundAndPlays) {
+    setenv("MELODRONIK_AUDIO_SINK", "fakesink sync=true", 1);
+    const fs::path song = drive / "Music" / "日本" / "Édith.flac";
+    testing_support::make_audio_file(song, 1.0);
+    korvint::TextList list;
+    FolderScan scan{list, 0, nullptr};
+    scan_folder("D:\\Music", scan);
+    ASSERT_EQ(list.size(), 1u);
+    const std::string located = korvint::locate_file(song_path(list[0]));
+    EXPECT_EQ(located, "D:\\Music\\??\\?dith.flac");
+    EXPECT_TRUE(korvint::file_present(located));
+    EXPECT_EQ(korvint::file_size_of(located), static_cast<std::int64_t>(fs::file_size(song)));
+
+    platform::GstMeasuringPlayer measuring;
+    measuring.SetFileName(located);
+    measuring.Open();
+    EXPECT_NEAR(measuring.Length(), 1000, 150);
+    platform::GstMediaPlayer player;
+    player.SetFileName(located);
+    player.Open();
+    EXPECT_NEAR(player.Length(), 1000, 150);
+    player.Play();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(player.Mode(), platform::MediaMode::playing);
+    EXPECT_GT(player.Position(), 100);
 }
 
 TEST_F(Scan, AFolderThatCannotBeListedGivesNothing) {
