@@ -43,10 +43,10 @@ void set_rank(const char* name, guint rank) {
 }
 
 // The decoders GStreamer would rank alike are ordered as the program wants: mpg123 decodes mp3 with a
-// third of the memory that the libav decoder takes. The aiff parser of GStreamer 1.22 pushes its first data
-// before the decoding bin has linked it, and an opening then waits out its time-out, in most openings
-// inside a busy program; the libav demuxer, ranked below it, reads aiff without that race. The parser
-// stays as the fallback.
+// third of the memory that the libav decoder takes. The aiff parser of GStreamer 1.22 can push its first
+// data before the decoding bin has linked it, and the opening then waits out its time-out (in most openings
+// of an aiff file in this program's tests); the libav demuxer, ranked below it, reads aiff without that
+// race. The parser stays as the fallback.
 void rank_decoders() {
     set_rank("mpg123audiodec", GST_RANK_PRIMARY + 1);
     set_rank("aiffparse", GST_RANK_MARGINAL - 1);
