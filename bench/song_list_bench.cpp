@@ -22,6 +22,7 @@
 #include "korvint/paths.h"
 #include "korvint/text_store.h"
 #include "platform/program_folder.h"
+#include "songlists/audio_types.h"
 #include "songlists/folder_scan.h"
 #include "songlists/list_build.h"
 #include "songlists/song_search.h"
@@ -51,17 +52,10 @@ void make_tree(const fs::path& music) {
     std::ofstream(music / "done");
 }
 
-bool audio_extension(const fs::path& file) {
-    std::string extension = file.extension().string();
-    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return extension == ".mid" || extension == ".midi" || extension == ".wav" || extension == ".mp3" ||
-           extension == ".wma" || extension == ".amr" || extension == ".rmi";
-}
-
 std::vector<std::pair<std::string, std::uintmax_t>> plain_walk(const fs::path& music) {
     std::vector<std::pair<std::string, std::uintmax_t>> found;
     for (const auto& entry : fs::recursive_directory_iterator(music)) {
-        if (entry.is_regular_file() && audio_extension(entry.path())) found.emplace_back(entry.path().string(), entry.file_size());
+        if (entry.is_regular_file() && songlists::is_audio_name(entry.path().filename().string())) found.emplace_back(entry.path().string(), entry.file_size());
     }
     return found;
 }

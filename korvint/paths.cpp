@@ -112,18 +112,10 @@ std::optional<fs::path> present_file(const std::string& path) {
     const auto native_folder = native_path_of(folder);
     std::error_code error;
     if (!native_folder || !fs::is_directory(*native_folder, error)) return std::nullopt;
-    const std::string name = file_name_of(path);
-    const fs::path exact = *native_folder / platform::to_utf8(name);
-    if (fs::is_regular_file(exact, error)) return exact;
-    const std::string wanted = lower_cp1251(name);
-    for (const auto& entry : fs::directory_iterator(*native_folder, error)) {
-        const auto entry_name = platform::from_utf8(entry.path().filename().string());
+    return platform::entry_named(*native_folder, file_name_of(path), [](const fs::directory_entry& entry) {
         std::error_code status_error;
-        if (entry_name && lower_cp1251(*entry_name) == wanted && entry.is_regular_file(status_error)) {
-            return entry.path();
-        }
-    }
-    return std::nullopt;
+        return entry.is_regular_file(status_error);
+    });
 }
 
 bool file_present(const std::string& path) { return present_file(path).has_value(); }

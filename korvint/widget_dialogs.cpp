@@ -217,9 +217,10 @@ namespace {
 
 // A file name as a pattern of the file dialog, which splits patterns at blanks and reads only a few
 // characters between its brackets: a Latin letter matches in either case, other letters, blanks, brackets
-// and wildcard characters match as "?"; "*.*" is every file.
+// and wildcard characters match as "?"; "*.*" is every file and "*.mp3" every file of that type.
 QString name_pattern(const QString& name) {
     if (name == "*.*") return "*";
+    if (name.startsWith("*.")) return "*" + name_pattern(name.mid(1));
     QString pattern;
     for (const QChar c : name) {
         if (c.isDigit() && c.unicode() < 128) {
@@ -235,11 +236,16 @@ QString name_pattern(const QString& name) {
     return pattern;
 }
 
-// "Песня.mp3|Песня.mp3|Все файлы (*.*)|*.*" becomes "Песня.mp3 (????????[mM][pP]3);;Все файлы (*.*) (*)".
+// "Песня.mp3|Песня.mp3|Все файлы (*.*)|*.*" becomes "Песня.mp3 (????????[mM][pP]3);;Все файлы (*.*) (*)";
+// the patterns of one kind are separated by ";": "*.wav; *.mp3" becomes "*.[wW][aA][vV] *.[mM][pP]3".
 QString qt_filter(const std::string& filter) {
     const QStringList parts = to_widget_text(filter).split('|');
     QStringList pairs;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) pairs << parts[i] + " (" + name_pattern(parts[i + 1]) + ")";
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns;
+        for (const QString& pattern : parts[i + 1].split(';')) patterns << name_pattern(pattern.trimmed());
+        pairs << parts[i] + " (" + patterns.join(' ') + ")";
+    }
     return pairs.join(";;");
 }
 

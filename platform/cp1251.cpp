@@ -121,6 +121,7 @@ std::optional<std::string> from_utf8(std::string_view utf8_text) {
 std::string from_utf8_shown(std::string_view utf8_text) { return *from_utf8_converter().convert(utf8_text, "?"); }
 
 std::string from_utf8_lossy(std::string_view utf8_text) {
+    if (is_ascii(utf8_text)) return std::string(utf8_text);
     return *from_utf8_converter().convert(utf8_text, "?", true);
 }
 

@@ -157,16 +157,26 @@ bool holds(const fs::path& root, const fs::path& native) {
 
 }  // namespace
 
-std::optional<fs::path> entry_named(const fs::path& folder, std::string_view name) {
-    const fs::path exact = folder / to_utf8(name);
+std::optional<fs::path> entry_named(const fs::path& folder, std::string_view name, const EntryTest& accepted) {
+    const auto taken = [&](const fs::directory_entry& entry) { return !accepted || accepted(entry); };
     std::error_code error;
-    if (fs::exists(fs::symlink_status(exact, error))) return exact;
+    const fs::directory_entry exact(folder / to_utf8(name), error);
+    if (fs::exists(exact.symlink_status(error)) && taken(exact)) return exact.path();
     const std::string wanted = lower_cp1251(name);
+    const bool may_stand_in = name.find('?') != std::string_view::npos;
+    std::optional<fs::path> stand_in;
+    int stand_ins = 0;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
-        const auto entry_name = from_utf8(entry.path().filename().string());
-        if (entry_name && lower_cp1251(*entry_name) == wanted) return entry.path();
+        const std::string native_name = entry.path().filename().string();
+        const auto entry_name = from_utf8(native_name);
+        const bool named = entry_name ? lower_cp1251(*entry_name) == wanted
+                                      : may_stand_in && lower_cp1251(from_utf8_lossy(native_name)) == wanted;
+        if (!named || !taken(entry)) continue;
+        if (entry_name) return entry.path();
+        stand_in = entry.path();
+        ++stand_ins;
     }
-    return std::nullopt;
+    return stand_ins == 1 ? stand_in : std::nullopt;
 }
 
 DriveTable::DriveTable(std::vector<Drive> drives) : drives_(std::move(drives)) {}

@@ -7,6 +7,7 @@
 // The environment variable MELODRONIK_DRIVES replaces the whole table, for example
 //   C=/some/dir;D=/media/stick:removable;E=/mnt/cd:cdrom:LABEL;R=/dev/shm/r:ramdisk
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,9 +37,8 @@ public:
     const std::vector<Drive>& drives() const { return drives_; }
     const Drive* find(char letter) const;
 
-    // The native path of "X:\a\b". Each folder and the file are first taken as written and, when no such
-    // entry exists, matched without letter case, as the original system does. Nothing when the drive is
-    // not in the table or the text is no drive path.
+    // The native path of "X:\a\b". Each folder and the file are found as `entry_named` finds them. Nothing
+    // when the drive is not in the table or the text is no drive path.
     std::optional<std::filesystem::path> native_path(std::string_view drive_path) const;
 
     // The drive path of a native path, through the drive with the longest root that holds it; nothing
@@ -49,9 +49,14 @@ private:
     std::vector<Drive> drives_;
 };
 
-// The entry (a file, a folder, a link or anything else) of a given name (Windows-1251) in a native folder:
-// the exact name when it exists, else the first entry whose name matches without letter case.
-std::optional<std::filesystem::path> entry_named(const std::filesystem::path& folder, std::string_view name);
+// The entry (a file, a folder, a link or anything else, or only what `accepted` takes) of a given name
+// (Windows-1251) in a native folder: the exact name when it exists, else the first entry whose name matches
+// without letter case. A name that Windows-1251 cannot hold is stored with "?" for each character it lacks
+// ("Édith.flac" as "?dith.flac"): failing those, the entry whose name reads so is taken, when it is the only
+// one; two such entries leave the name unresolved rather than open the wrong song.
+using EntryTest = std::function<bool(const std::filesystem::directory_entry&)>;
+std::optional<std::filesystem::path> entry_named(const std::filesystem::path& folder, std::string_view name,
+                                                 const EntryTest& accepted = {});
 
 // The table in force: from MELODRONIK_DRIVES when set, else from the system. It is built anew when the
 // variable, the program folder or the system's mounts changed since the calling thread's last call.

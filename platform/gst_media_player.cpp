@@ -35,14 +35,21 @@ GstElement* audio_sink_from_environment() {
     return sink;
 }
 
-// The decoders GStreamer would rank alike are ordered as the program wants: mpg123 decodes mp3 with a
-// third of the memory that the libav decoder takes.
-void rank_decoders() {
-    if (GstPluginFeature* mpg123 = gst_registry_find_feature(gst_registry_get(), "mpg123audiodec",
-                                                             GST_TYPE_ELEMENT_FACTORY)) {
-        gst_plugin_feature_set_rank(mpg123, GST_RANK_PRIMARY + 1);
-        gst_object_unref(mpg123);
+void set_rank(const char* name, guint rank) {
+    if (GstPluginFeature* feature = gst_registry_find_feature(gst_registry_get(), name, GST_TYPE_ELEMENT_FACTORY)) {
+        gst_plugin_feature_set_rank(feature, rank);
+        gst_object_unref(feature);
     }
+}
+
+// The decoders GStreamer would rank alike are ordered as the program wants: mpg123 decodes mp3 with a
+// third of the memory that the libav decoder takes. The aiff parser of GStreamer 1.22 can push its first
+// data before the decoding bin has linked it, and the opening then waits out its time-out (in most openings
+// of an aiff file in this program's tests); the libav demuxer, ranked below it, reads aiff without that
+// race. The parser stays as the fallback.
+void rank_decoders() {
+    set_rank("mpg123audiodec", GST_RANK_PRIMARY + 1);
+    set_rank("aiffparse", GST_RANK_MARGINAL - 1);
 }
 
 std::string message_error_text(GstMessage* message) {

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <array>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -16,19 +15,18 @@
 #include "korvint/paths.h"
 #include "platform/cp1251.h"
 #include "platform/drives.h"
+#include "songlists/audio_types.h"
 #include "songlists/progress_pace.h"
 
 namespace songlists {
 namespace {
 
-// The name in the program's form, or nothing when a list could not hold it: a name outside Windows-1251
-// would be stored mangled, a "\" would split it into folders, ":>" would end the record's path early and
-// a line break would split the list file's line.
+// The name in the program's form, "?" for each character that Windows-1251 lacks (the song is still found
+// by it: platform::entry_named), or nothing when a list could not hold it: a "\" would split it into
+// folders, ":>" would end the record's path early and a line break would split the list file's line.
 std::optional<std::string> storable_name(const std::string& native_name) {
-    auto name = platform::from_utf8(native_name);
-    if (!name || name->find_first_of("\\\r\n") != std::string::npos || name->find(":>") != std::string::npos) {
-        return std::nullopt;
-    }
+    auto name = platform::from_utf8_lossy(native_name);
+    if (name.find_first_of("\\\r\n") != std::string::npos || name.find(":>") != std::string::npos) return std::nullopt;
     return name;
 }
 
@@ -96,15 +94,6 @@ void scan_native(const std::string& native_folder, const std::string& folder, Fo
 }
 
 }  // namespace
-
-bool is_audio_name(const std::string& file_name) {
-    static const std::array<std::string_view, 7> extensions{"mid", "midi", "wav", "mp3", "wma", "amr", "rmi"};
-    const std::string extension = korvint::lower_cp1251(korvint::extension_of(file_name));
-    for (std::string_view audio : extensions) {
-        if (extension == audio) return true;
-    }
-    return false;
-}
 
 std::string scan_record(const std::string& drive_path, std::int64_t size) {
     return "?" + drive_path.substr(std::min<size_t>(1, drive_path.size())) + ":>" + std::to_string(size);

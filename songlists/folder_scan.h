@@ -11,10 +11,6 @@
 
 namespace songlists {
 
-// True for the extensions the player takes: mid, midi, wav, mp3, wma, amr, rmi, in any letter case and
-// nothing after them ("song.mp3.bak" is none).
-bool is_audio_name(const std::string& file_name);
-
 // "?" in place of the drive letter, ":>" and the size: "D:\Music\a.mp3" of 3000000 bytes gives
 // "?:\Music\a.mp3:>3000000".
 std::string scan_record(const std::string& drive_path, std::int64_t size);
@@ -31,8 +27,9 @@ struct FolderScan {
 // Appends a record for every audio file in the folder (a drive path such as "D:\Music") and below it. A
 // folder that cannot be listed or has vanished is passed over without a word, and so is the whole scan
 // when the folder itself cannot be; a symbolic link to a folder is not entered, so that a loop of links
-// cannot hold the scan. A name that the program's lists cannot hold (outside Windows-1251, or holding "\",
-// ":>" or a line break) is passed over too and logged, once an hour at most.
+// cannot hold the scan. A name outside Windows-1251 is stored with "?" for each character the code page
+// lacks, which the opening of the song resolves (platform::entry_named); a name that the program's lists
+// cannot hold (holding "\", ":>" or a line break) is passed over and logged, once an hour at most.
 void scan_folder(const std::string& folder, FolderScan& scan,
                  std::chrono::milliseconds progress_interval = std::chrono::milliseconds(100));
 

@@ -26,12 +26,17 @@ std::function<void()>& block_written_hook() {
 }
 
 // The song's file under its own name in the root, where a file of that name without regard to letter case
-// is the one replaced.
+// is the one replaced. A name that Windows-1251 cannot hold is stored with "?" in it, which a drive refuses
+// and which could stand for another song's name there: the copy takes the file's native name as it is.
 bool copy_song(const std::string& source, const std::filesystem::path& root, const std::function<bool()>& after_block) {
     const auto native_source = korvint::present_file(source);
     const std::string name = korvint::file_name_of(source);
     if (!native_source || name.empty()) return false;
-    const std::filesystem::path target = platform::entry_named(root, name).value_or(root / platform::to_utf8(name));
+    const std::filesystem::path own_name = native_source->filename();
+    const std::filesystem::path target =
+        platform::from_utf8(own_name.string())
+            ? platform::entry_named(root, name).value_or(root / platform::to_utf8(name))
+            : root / own_name;
     return korvint::copy_into_folder(*native_source, root, target.filename(), after_block);
 }
 

@@ -17,6 +17,7 @@
 #include "korvint/tree_chooser.h"
 #include "korvint/widget_text.h"
 #include "platform/cp1251.h"
+#include "songlists/audio_types.h"
 #include "songlists/drive_items.h"
 #include "songlists/folder_scan.h"
 #include "songlists/list_files.h"
@@ -297,9 +298,9 @@ void TForm5::browse_folder() {
 }
 
 void TForm5::add_new_song() {
-    static const std::string filter = cp1251(
-        "Файл аудио (*.mid; *.midi; *.wav; *.mp3; *.wma; *.amr; *.rmi)|*.mid; *.midi; *.wav; *.mp3; *.wma; *.amr; *.rmi");
-    if (const auto chosen = korvint::dialogs().open_file(filter, "")) engine::add_new_song(engine_, *chosen);
+    if (const auto chosen = korvint::dialogs().open_file(songlists::audio_file_filter(), "")) {
+        engine::add_new_song(engine_, *chosen);
+    }
 }
 
 void TForm5::check_list_name() {

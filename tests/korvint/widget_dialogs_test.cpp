@@ -200,10 +200,11 @@ TEST(MessageBoxSound, KindChoosesTheSoundAndTheProductNameTheSet) {
 }
 
 // The missing-files window asks for a file by the song's name: the dialog shows that file, whatever
-// blanks, brackets, Cyrillic letters or letter case the name has, and no other.
+// blanks, brackets, Cyrillic letters or letter case the name has, and no other. The song-list window asks
+// for any audio file by a list of types, each in either letter case.
 TEST(FileDialog, NameFilterShowsJustTheNamedFile) {
     testing_support::ProgramFolder folder;
-    for (const char* name : {"Моя песня (live).mp3", "Моя песня.mp3", "live.mp3", "MOYA [1].MP3"}) {
+    for (const char* name : {"Моя песня (live).mp3", "Моя песня.mp3", "live.mp3", "MOYA [1].MP3", "Песня.FLAC", "a.txt"}) {
         testing_support::write_bytes(folder.native() / "music" / name, "x");
     }
     const struct {
@@ -211,7 +212,10 @@ TEST(FileDialog, NameFilterShowsJustTheNamedFile) {
         QStringList shown;
     } cases[] = {{"Моя песня (live).mp3", {QString::fromUtf8("Моя песня (live).mp3")}},
                  {"moya [1].mp3", {"MOYA [1].MP3"}},
-                 {"*.*", {"MOYA [1].MP3", "live.mp3", QString::fromUtf8("Моя песня (live).mp3"), QString::fromUtf8("Моя песня.mp3")}}};
+                 {"*.*", {"MOYA [1].MP3", "live.mp3", QString::fromUtf8("Моя песня (live).mp3"), QString::fromUtf8("Моя песня.mp3"),
+                          QString::fromUtf8("Песня.FLAC"), "a.txt"}},
+                 {"*.wav; *.flac; *.mp3", {"MOYA [1].MP3", "live.mp3", QString::fromUtf8("Моя песня (live).mp3"),
+                                           QString::fromUtf8("Моя песня.mp3"), QString::fromUtf8("Песня.FLAC")}}};
     for (const auto& c : cases) {
         const std::string name = cp1251(c.name);
         const auto dialog = WidgetDialogs::build_file_dialog(name + "|" + name + "|" + cp1251("Все файлы (*.*)|*.*"));

@@ -38,6 +38,31 @@ TEST(Drives, NativePathMatchesFoldersWithoutLetterCaseWhenNoExactOneExists) {
     EXPECT_EQ(table.native_path("relative\\a"), std::nullopt);
 }
 
+// A list holds "?" for each character of a name that Windows-1251 cannot hold; the stored name still finds
+// its file when one entry of the folder, and only one, reads so.
+TEST(Drives, QuestionMarksFindTheOneEntryWhoseNameWindows1251CannotHold) {
+    ProgramFolder folder;
+    for (const char* name : {"Édith.flac", "日本.mp3", "中国.mp3", "Ñandú/日.mp3", "?b.mp3", "Éb.mp3", "Ab.mp3"}) {
+        testing_support::write_bytes(folder.native() / name, "x");
+    }
+    const auto table = DriveTable::from_description("M=" + folder.native().string());
+    const struct {
+        const char* stored;
+        const char* native;
+    } cases[] = {
+        {"M:\\?dith.flac", "Édith.flac"},        // one entry reads so
+        {"M:\\?DITH.FLAC", "Édith.flac"},        // without letter case, as every name
+        {"M:\\??.mp3", "??.mp3"},                // two entries read so: neither is taken
+        {"M:\\?b.mp3", "?b.mp3"},                // the exact name first
+        {"M:\\?and?\\?.mp3", "Ñandú/日.mp3"},    // a folder too
+        {"M:\\?andu\\?.mp3", "?andu/?.mp3"},     // "?" stands only for what Windows-1251 cannot hold
+        {"M:\\ab.mp3", "Ab.mp3"},                // a name without "?" as before
+    };
+    for (const auto& c : cases) EXPECT_EQ(table.native_path(cp1251(c.stored)), folder.native() / c.native) << c.stored;
+    EXPECT_EQ(entry_named(folder.native(), "?dith.flac"), folder.native() / "Édith.flac");
+    EXPECT_EQ(entry_named(folder.native(), "??.mp3"), std::nullopt);
+}
+
 TEST(Drives, DrivePathTakesTheLongestRoot) {
     const auto table = DriveTable::from_description("C=/opt/m/drive_c;D=/media/stick;Z=/");
     EXPECT_EQ(table.drive_path("/opt/m/drive_c/WINDOWS/Media/town.mid"), "C:\\WINDOWS\\Media\\town.mid");

@@ -22,6 +22,8 @@ using testing_support::ProgramFolder;
 namespace {
 
 constexpr double song_seconds = 1.5;
+// Every type the player takes that this system can write (no encoder writes ape).
+const std::vector<std::string> all_types{"wav", "mp3", "wma", "amr", "mid", "flac", "ogg", "opus", "m4a", "aac", "wv", "aiff"};
 
 void wait_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -76,7 +78,7 @@ protected:
     static void SetUpTestSuite() {
         setenv("MELODRONIK_AUDIO_SINK", "fakesink sync=true", 1);
         folder = new ProgramFolder;
-        for (const char* type : {"wav", "mp3", "wma", "amr", "mid"}) {
+        for (const std::string& type : all_types) {
             testing_support::make_audio_file(folder->native() / (std::string("song.") + type), song_seconds);
         }
         testing_support::make_audio_file(folder->native() / "short.mp3", 0.4);
@@ -153,7 +155,7 @@ TEST_P(RealPlayer, MeasuringPlayerReadsTheLength) {
     EXPECT_EQ(measuring.Length(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachType, RealPlayer, testing::Values("wav", "mp3", "wma", "amr", "mid"));
+INSTANTIATE_TEST_SUITE_P(EachType, RealPlayer, testing::ValuesIn(all_types));
 
 TEST_F(RealPlayer, NaturalEndReportsPositionEqualToLength) {
     open("short.mp3");

@@ -6,8 +6,14 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <thread>
+
 #include "korvint/error_log.h"
+#include "korvint/paths.h"
 #include "korvint/text_store.h"
+#include "platform/gst_media_player.h"
+#include "songlists/song_record.h"
+#include "tests/support/audio_files.h"
 #include "tests/support/program_folder_fixture.h"
 
 using namespace songlists;
@@ -50,7 +56,7 @@ protected:
         write_bytes(music / "a.MP3", "abc");
         write_bytes(music / "b.txt", "text");
         write_bytes(music / "x.mp3.bak", "x");
-        write_bytes(music / "日本.mp3", "no place in the code page");
+        write_bytes(music / "sub" / "Песни" / "日本" / "Édith.flac", "names outside the code page");
         write_bytes(music / "x\\y.mp3", "a backslash would make it two folders");
         write_bytes(music / "sub" / "c.wav", "12345");
         write_bytes(music / "sub" / "Песни" / "Ёлка.mid", "1234567");
@@ -71,20 +77,11 @@ protected:
 
 }  // namespace
 
-TEST(AudioName, ExtensionRuleIsExactAfterLowerCasing) {
-    const std::pair<const char*, bool> cases[] = {
-        {"a.MP3", true},  {"b.txt", false}, {"x.mp3.bak", false}, {"s.midi", true}, {"s.Rmi", true},
-        {"s.WmA", true},  {"s.amr", true},  {"s.mid", true},      {"s.wav", true},  {"mp3", false},
-        {"s.mp3 ", false}, {"s.mp", false}, {".mp3", true},
-    };
-    for (const auto& [name, audio] : cases) EXPECT_EQ(is_audio_name(name), audio) << name;
-}
-
 TEST(ScanRecord, DriveLetterLeftToBeFound) {
     EXPECT_EQ(scan_record("D:\\Music\\a.mp3", 3000000), "?:\\Music\\a.mp3:>3000000");
 }
 
-TEST_F(Scan, FilesOfAFolderBeforeItsSubfoldersAndOnlyWhatAListCanHold) {
+TEST_F(Scan, FilesOfAFolderBeforeItsSubfoldersAndEveryNameThatAListCanHold) {
     make_tree();
     WithoutReadingEverything as_anybody;
     korvint::TextList list;
@@ -96,23 +93,51 @@ TEST_F(Scan, FilesOfAFolderBeforeItsSubfoldersAndOnlyWhatAListCanHold) {
                     }};
     scan_folder("D:\\Music", scan, std::chrono::milliseconds(0));
     const korvint::TextList expected = {"?:\\Music\\a.MP3:>3", "?:\\Music\\sub\\c.wav:>5",
-                                        cp1251("?:\\Music\\sub\\Песни\\Ёлка.mid:>7")};
-    EXPECT_EQ(list, expected) << "no loop through sub\\loop, nothing from the locked or vanished folder";
-    EXPECT_EQ(scan.count, 3);
+                                        cp1251("?:\\Music\\sub\\Песни\\Ёлка.mid:>7"),
+                                        cp1251("?:\\Music\\sub\\Песни\\??\\?dith.flac:>27")};
+    EXPECT_EQ(list, expected) << "no loop through sub\\loop, nothing from the locked or vanished folder, and "
+                                 "\"?\" for each character of a name that Windows-1251 cannot hold";
+    EXPECT_EQ(scan.count, 4);
     ASSERT_FALSE(folders.empty());
     EXPECT_EQ(folders.front(), "D:\\Music\\");
-    EXPECT_EQ(folders.back(), cp1251("D:\\Music\\sub\\Песни\\"));
+    EXPECT_EQ(folders.back(), cp1251("D:\\Music\\sub\\Песни\\??\\"));
 
     const korvint::TextList logged = error_log();
-    ASSERT_EQ(logged.size(), 2u);
-    const std::string lines = logged[0] + logged[1];
-    EXPECT_NE(lines.find("D:\\Music\\??????.mp3"), std::string::npos) << lines;
-    EXPECT_NE(lines.find("D:\\Music\\x\\y.mp3"), std::string::npos) << lines;
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("D:\\Music\\x\\y.mp3"), std::string::npos) << logged[0];
 
     FolderScan again{list, 0, nullptr};
     scan_folder("D:\\Music\\", again);
-    EXPECT_EQ(again.count, 3) << "a final \"\\\" changes nothing";
-    EXPECT_EQ(error_log().size(), 2u) << "a name that does not fit is logged once";
+    EXPECT_EQ(again.count, 4) << "a final \"\\\" changes nothing";
+    EXPECT_EQ(error_log().size(), 1u) << "a name that does not fit is logged once";
+}
+
+// The song of a scanned name that Windows-1251 cannot hold is found where it lies, measured and played.
+TEST_F(Scan, ASongNamedOutsideWindows1251IsFoundAndPlays) {
+    setenv("MELODRONIK_AUDIO_SINK", "fakesink sync=true", 1);
+    const fs::path song = drive / "Music" / "日本" / "Édith.flac";
+    testing_support::make_audio_file(song, 1.0);
+    korvint::TextList list;
+    FolderScan scan{list, 0, nullptr};
+    scan_folder("D:\\Music", scan);
+    ASSERT_EQ(list.size(), 1u);
+    const std::string located = korvint::locate_file(song_path(list[0]));
+    EXPECT_EQ(located, "D:\\Music\\??\\?dith.flac");
+    EXPECT_TRUE(korvint::file_present(located));
+    EXPECT_EQ(korvint::file_size_of(located), static_cast<std::int64_t>(fs::file_size(song)));
+
+    platform::GstMeasuringPlayer measuring;
+    measuring.SetFileName(located);
+    measuring.Open();
+    EXPECT_NEAR(measuring.Length(), 1000, 150);
+    platform::GstMediaPlayer player;
+    player.SetFileName(located);
+    player.Open();
+    EXPECT_NEAR(player.Length(), 1000, 150);
+    player.Play();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(player.Mode(), platform::MediaMode::playing);
+    EXPECT_GT(player.Position(), 100);
 }
 
 TEST_F(Scan, AFolderThatCannotBeListedGivesNothing) {

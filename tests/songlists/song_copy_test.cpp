@@ -28,6 +28,17 @@ TEST(SongCopy, EverySongIsTriedAndTheFailuresAreListed) {
     EXPECT_EQ(songlists::copy_result_text(0), cp1251("Операция копирования выполнена удачно!"));
 }
 
+// A card refuses "?" in a name, and the list's "?" could stand for another character of another song there.
+TEST(SongCopy, ANameThatWindows1251CannotHoldIsCopiedUnderTheFilesOwnName) {
+    testing_support::ProgramFolder folder;
+    const std::filesystem::path card = folder.make_native_folder("card");
+    testing_support::write_bytes(folder.native() / "drive_c" / "Music" / "日本" / "Édith.flac", "song");
+    testing_support::write_bytes(card / "Ñdith.flac", "another song");
+    EXPECT_TRUE(songlists::copy_songs_to_drive({"?:\\Music\\??\\?dith.flac:>4"}, card, nullptr).empty());
+    EXPECT_EQ(testing_support::read_bytes(card / "Édith.flac"), "song");
+    EXPECT_EQ(testing_support::read_bytes(card / "Ñdith.flac"), "another song");
+}
+
 TEST(SongCopy, ADriveThatCannotBeWrittenFailsEverySong) {
     testing_support::ProgramFolder folder;
     testing_support::write_bytes(folder.native() / "drive_c" / "a.mp3", "aaa");

@@ -68,6 +68,13 @@ void make_audio_file(const fs::path& file, double seconds, bool mp3_length_heade
     if (extension == ".wav") return run_pipeline(source + "wavenc" + sink);
     if (extension == ".mp3") return run_pipeline(source + (mp3_length_header ? "lamemp3enc ! xingmux" : "lamemp3enc") + sink);
     if (extension == ".wma") return run_pipeline(source + "avenc_wmav2 ! asfmux" + sink);
+    if (extension == ".flac") return run_pipeline(source + "flacenc" + sink);
+    if (extension == ".ogg" || extension == ".oga") return run_pipeline(source + "vorbisenc ! oggmux" + sink);
+    if (extension == ".opus") return run_pipeline(source + "audioresample ! opusenc ! oggmux" + sink);
+    if (extension == ".m4a") return run_pipeline(source + "avenc_aac ! mp4mux" + sink);
+    if (extension == ".aac") return run_pipeline(source + "avenc_aac ! aacparse ! audio/mpeg,stream-format=adts" + sink);
+    if (extension == ".wv") return run_pipeline(source + "wavpackenc" + sink);
+    if (extension == ".aiff" || extension == ".aif") return run_pipeline(source + "aiffmux" + sink);
     if (extension == ".amr") {
         // The encoder writes bare frames; a file of its own begins with the AMR magic line.
         const fs::path frames = file.string() + ".frames";

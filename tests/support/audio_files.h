@@ -6,7 +6,8 @@
 namespace testing_support {
 
 // Writes a tone of about `seconds` seconds as a file of the type its extension names: wav, mp3, wma,
-// amr, mid (midi and rmi are written as mid). An mp3 gets the header that states its length (as most
+// amr, mid (midi and rmi are written as mid), flac, ogg and oga (Vorbis), opus, m4a, aac, wv, aiff, aif.
+// No encoder of this system writes ape. An mp3 gets the header that states its length (as most
 // encoders write it) only when asked: without it a player learns the length while playing.
 void make_audio_file(const std::filesystem::path& file, double seconds, bool mp3_length_header = false);
 

@@ -27,6 +27,7 @@
 #include "korvint/text_store.h"
 #include "platform/locale_seam.h"
 #include "platform/work_area.h"
+#include "songlists/audio_types.h"
 #include "songlists/song_copy.h"
 #include "tests/support/audio_files.h"
 #include "tests/support/engine_fixture.h"
@@ -210,6 +211,15 @@ TEST_F(SongListWindow, OpeningTheCurrentListChangesNothingAnotherOneBecomesCurre
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(engine.lists.current.path, folder.file("Мой Список песен.txt"));
     EXPECT_EQ(korvint::read_player_state(engine.scratch_path()), ">Next");
+}
+
+// The dialog gives a name that Windows-1251 cannot hold with "?" for each such character, as a scan stores it.
+TEST_F(SongListWindow, AddingASongOffersEveryAudioTypeAndTakesANameOutsideWindows1251) {
+    testing_support::write_bytes(folder.native() / "drive_c" / "Music" / "日本.flac", "song");
+    dialogs.chosen_files.push_back("C:\\Music\\??.flac");
+    child<QPushButton>(window, "Button3")->click();
+    EXPECT_EQ(dialogs.file_filters, std::vector<std::string>{songlists::audio_file_filter()});
+    EXPECT_EQ(list_file().back(), "?:\\Music\\??.flac:>4") << "its size read from the file it stands for";
 }
 
 TEST_F(SongListWindow, ListNameFieldFallsBackToTheDefaultName) {
