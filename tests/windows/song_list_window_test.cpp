@@ -234,6 +234,23 @@ TEST_F(SongListWindow, AFolderScanBuildsAListThatTheWindowThenOffers) {
     EXPECT_FALSE(child<QListWidget>(window, "ListBox1")->findItems(utf8("Новый Список песен.txt"), Qt::MatchExactly).isEmpty());
 }
 
+// A person reads and types native paths: the source folder and the selected song's path are shown native, and
+// a native path typed as the source folder is scanned as the drive path that holds it.
+TEST_F(SongListWindow, TheWindowShowsAndTakesNativePaths) {
+    const QString music = QString::fromStdString((folder.native() / "drive_c" / "Music").string());
+    EXPECT_EQ(child<QLineEdit>(window, "Edit1")->text(), music);
+    select_found(0);
+    EXPECT_EQ(status_text(0), music + utf8("/Осенний Дождь.mp3"));
+    child<QLineEdit>(window, "Edit1")->setText(music + "/");
+    child<QLineEdit>(window, "Edit2")->setText(utf8("Новый Список песен.txt"));
+    child<QPushButton>(window, "Button2")->click();
+    ASSERT_TRUE(wait_for([&] { return !window.findChild<QTimer*>("Timer1")->isActive() &&
+                                      !window.findChild<QTimer*>("Timer2")->isActive(); }, 5000));
+    const korvint::TextList built = file_lines(folder.file("Новый Список песен.txt"));
+    ASSERT_EQ(built.size(), 4u);
+    EXPECT_EQ(built[0].substr(0, 9), "?:\\Music\\") << "the drive path of the folder typed";
+}
+
 // The scan lets the window answer: a list clicked meanwhile (or a refresh that puts "Список песен.txt" into
 // Edit2) does not become the target, which is the list named when "Поиск" was pressed.
 TEST_F(SongListWindow, TheBuildWritesTheListNamedWhenItWasStarted) {
