@@ -353,7 +353,7 @@ TEST_F(SongListWindow, WithoutADriveOrSongsOnTheDiscNothingChanges) {
     testing_support::write_bytes(disc / "readme.txt", "no songs");
     folder.set_drives("C=" + (folder.native() / "drive_c").string() + ";Z=/;E=" + disc.string() + ":cdrom");
     child<QPushButton>(window, "BitBtn1")->click();
-    EXPECT_EQ(child<QComboBox>(window, "ComboBox1")->currentText(), "E:\\");
+    EXPECT_EQ(child<QComboBox>(window, "ComboBox1")->currentText(), QString::fromStdString("E: " + disc.string()));
     child<QPushButton>(window, "Button8")->click();
     EXPECT_EQ(window.findChild<QStatusBar*>("StatusBar1")->findChildren<QLabel*>()[0]->text(), utf8("На диске нет песен!"));
     EXPECT_FALSE(engine.state.cd_mode);
@@ -365,7 +365,7 @@ TEST_F(SongListWindow, CopyingTheFoundSongsReportsTheOnesThatFailedInANotepad) {
     folder.set_drives("C=" + (folder.native() / "drive_c").string() + ";Z=/;F=" + card.string() + ":removable:CARD");
     std::filesystem::remove(folder.native() / "drive_c" / "Music" / "rain.wav");
     child<QPushButton>(window, "BitBtn2")->click();
-    EXPECT_EQ(child<QComboBox>(window, "ComboBox2")->currentText(), "F:\\ [CARD]");
+    EXPECT_EQ(child<QComboBox>(window, "ComboBox2")->currentText(), QString::fromStdString("F: " + card.string() + " [CARD]"));
     child<QCheckBox>(window, "CheckBox3")->setChecked(true);
     const QWidgetList before = QApplication::topLevelWidgets();
     child<QPushButton>(window, "BitBtn3")->click();
@@ -541,8 +541,8 @@ TEST_F(SongListWindowOnRealPlayer, CdListeningPlaysTheDiscAndItsEndTheInterrupte
     ASSERT_TRUE(start_playing());
     const std::string normal_queue = engine.lists.queue.path;
     const auto press_cd_button = [&](const QString& caption) {
-        QTimer::singleShot(0, &window, [this, caption] {
-            EXPECT_EQ(child<QComboBox>(window, "ComboBox1")->currentText(), "E:\\ [AUDIO]");
+        QTimer::singleShot(0, &window, [this, caption, disc] {
+            EXPECT_EQ(child<QComboBox>(window, "ComboBox1")->currentText(), QString::fromStdString("E: " + disc.string() + " [AUDIO]"));
             EXPECT_EQ(child<QPushButton>(window, "Button8")->text(), caption);
             child<QPushButton>(window, "Button8")->click();
         });
