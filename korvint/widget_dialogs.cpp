@@ -18,6 +18,7 @@
 #include "korvint/error_log.h"
 #include "korvint/forms.h"
 #include "korvint/kind_pictures.h"
+#include "korvint/path_text.h"
 #include "korvint/paths.h"
 #include "korvint/widget_text.h"
 #include "platform/cp1251.h"
@@ -326,7 +327,7 @@ std::unique_ptr<QDialog> WidgetDialogs::build_error_list(const std::string& capt
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setGeometry(0, 0, client_width, client_height - 40);
     QStringList text;
-    for (const std::string& line : lines) text << to_widget_text(line);
+    for (const std::string& line : lines) text << shown_line(line);
     memo->setPlainText(text.join('\n'));
     QPushButton* ok = standard_button(dialog.get(), "OK", "OKButton");
     ok->move(client_width / 2 - button_width / 2, client_height - button_height - 10);

@@ -184,6 +184,15 @@ TEST(ErrorListWindow, ShowsTheWholeLogAboveACentredOk) {
     EXPECT_EQ(dialog->findChild<QPushButton*>("OKButton")->geometry(), QRect(150 - 37, 400 - 25 - 10, 75, 25));
 }
 
+TEST(ErrorListWindow, ThePathsOfTheLogAreShownNative) {
+    testing_support::ProgramFolder folder;
+    const auto dialog = WidgetDialogs::build_error_list(
+        "", {cp1251("Невозможно записать файл: C:\\Список песен.txt (16.12.2026 12:00:00)"), "two"});
+    EXPECT_EQ(dialog->findChild<QPlainTextEdit*>("Memo")->toPlainText(),
+              QString::fromStdString("Невозможно записать файл: " + (folder.native() / "drive_c").string() +
+                                     "/Список песен.txt (16.12.2026 12:00:00)\ntwo"));
+}
+
 TEST(MessageBoxSound, KindChoosesTheSoundAndTheProductNameTheSet) {
     testing_support::ProgramFolder folder;
     for (const char* name : {"notify.wav", "Windows Critical Stop.wav", "Windows XP - критическая ошибка.wav"}) {
