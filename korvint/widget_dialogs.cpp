@@ -1,5 +1,6 @@
 #include "korvint/widget_dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QLabel>
@@ -255,11 +256,11 @@ std::unique_ptr<QFileDialog> WidgetDialogs::build_file_dialog(const std::string&
 
 namespace {
 
-// Runs a file dialog from the folder (a drive path); the chosen file as a drive path.
+// Runs a file dialog from the folder (a drive path), or from the home folder when there is none; the chosen
+// file as a drive path.
 std::optional<std::string> chosen_file(QFileDialog& dialog, const std::string& folder) {
-    if (const auto native = platform::drive_table().native_path(folder)) {
-        dialog.setDirectory(QString::fromStdString(native->string()));
-    }
+    const auto native = platform::drive_table().native_path(folder);
+    dialog.setDirectory(native ? QString::fromStdString(native->string()) : QDir::homePath());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return platform::drive_table().drive_path(dialog.selectedFiles().first().toStdString());
 }
@@ -294,6 +295,12 @@ std::unique_ptr<QDialog> WidgetDialogs::build_tree_chooser(const TreeRequest& re
     tree->setHeaderHidden(true);
     for (int column = 1; column < model->columnCount(); ++column) tree->hideColumn(column);
     tree->setGeometry(10, prompt->height() + 20, inner_width, client_height - prompt->height() - 65);
+    // Opened at the home folder, where a person's music usually is; nothing is chosen until they choose.
+    if (const QModelIndex home = model->home(); home.isValid()) {
+        tree->expand(home);
+        tree->selectionModel()->setCurrentIndex(home, QItemSelectionModel::NoUpdate);
+        tree->scrollTo(home, QAbstractItemView::PositionAtTop);
+    }
     QPushButton* ok = standard_button(window, "OK", "OKButton");
     ok->move(client_width - 180, client_height - 35);
     ok->setDefault(true);

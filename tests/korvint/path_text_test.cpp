@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "korvint/path_text.h"
 #include "tests/support/program_folder_fixture.h"
 
@@ -22,17 +20,11 @@ protected:
         folder.make_native_folder("home/me/Music");
         folder.make_native_folder("media/stick");
         testing_support::write_bytes(folder.native() / "home/me/Music/a.mp3", "x");
-        const char* home = std::getenv("HOME");
-        saved_home_ = home ? home : "";
-        setenv("HOME", (root + "/home/me").c_str(), 1);
     }
-    ~PathText() override { setenv("HOME", saved_home_.c_str(), 1); }
 
     ProgramFolder folder;
     const std::string root = folder.native().string();
-
-private:
-    std::string saved_home_;
+    testing_support::HomeFolder home{folder.native() / "home/me"};
 };
 
 }  // namespace
