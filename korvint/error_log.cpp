@@ -141,8 +141,7 @@ void show_error_report() {
         const std::string text =
             fill_template(pattern, {count_words(cp1251("ошибка"), cp1251("ошибки"), static_cast<std::int64_t>(log.size()),
                                          cp1251("ошибок")),
-                             "\r", author_name_dative(),
-                             platform::from_utf8_lossy(shown_path(error_log_path()).toStdString()), "\r\r"});
+                             "\r", author_name_dative(), shown_path_text(error_log_path()), "\r\r"});
         const int choice = sound_message_box(application_title() + cp1251(": сообщение"), text, "OK",
                                              cp1251("Ошибки"), "", 2);
         if (choice == 2) dialogs().error_list(application_title() + cp1251(": ошибки"), log);

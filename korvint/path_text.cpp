@@ -36,6 +36,10 @@ QString shown_path(const std::string& path) {
     return from_cp1251(path);
 }
 
+std::string shown_path_text(const std::string& path) {
+    return platform::from_utf8_lossy(shown_path(path).toStdString());
+}
+
 std::string typed_path(const QString& typed) {
     QString text = typed.trimmed();
     if (text == "~" || text.startsWith("~/")) text = QDir::homePath() + text.mid(1);

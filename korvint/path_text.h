@@ -15,6 +15,8 @@ namespace korvint {
 // "…/Music/a.mp3": the drive is unknown, the rest is not. A text that names no drive of the table is shown
 // as it is.
 QString shown_path(const std::string& path);
+// The same in Windows-1251, for a message that names the path; a character the code page lacks becomes "?".
+std::string shown_path_text(const std::string& path);
 
 // The drive path of what a person typed: a native path ("/home/me/Music"), one in the home folder ("~",
 // "~/Music") or a drive path ("Z:\home\me\Music"), blanks around it left out. A native path that no drive

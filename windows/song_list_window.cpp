@@ -210,12 +210,12 @@ void TForm5::delete_from_computer() {
     const std::string record = found_records_[static_cast<size_t>(row)];
     const std::string file = korvint::locate_file(songlists::song_path(record));
     static const std::string question = cp1251("Вы действительно хотите удалить из компьютера файл:%s%s?");
-    if (!confirmed("", question, {"\r", file})) return;
+    if (!confirmed("", question, {"\r", korvint::shown_path_text(file)})) return;
     if (korvint::delete_file(file)) {
         remove_from_list(record);
     } else {
         static const std::string failed = cp1251("К сожалению, не удалось удалить из компьютера файл:%s%s!");
-        korvint::info_box("", fill_template(failed, {"\r", file}));
+        korvint::info_box("", fill_template(failed, {"\r", korvint::shown_path_text(file)}));
     }
 }
 
@@ -287,7 +287,7 @@ void TForm5::delete_list_file() {
     if (!item) return;
     const std::string path = korvint::in_exe_folder(from_widget_text(item->text()));
     static const std::string question = cp1251("Вы действительно хотите удалить файл \"%s\" со списком песен из компьютера?");
-    if (!confirmed(cp1251("Удаление списка песен"), question, {path})) return;
+    if (!confirmed(cp1251("Удаление списка песен"), question, {korvint::shown_path_text(path)})) return;
     korvint::delete_file(path);
     refresh();
 }

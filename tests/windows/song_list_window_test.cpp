@@ -241,6 +241,14 @@ TEST_F(SongListWindow, TheWindowShowsAndTakesNativePaths) {
     EXPECT_EQ(child<QLineEdit>(window, "Edit1")->text(), music);
     select_found(0);
     EXPECT_EQ(status_text(0), music + utf8("/Осенний Дождь.mp3"));
+    dialogs.answers = {2, 2};
+    child<QPushButton>(window, "Button10")->click();
+    child<QPushButton>(window, "Button7")->click();
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              cp1251("Вы действительно хотите удалить из компьютера файл:\r" + music.toStdString() + "/Осенний Дождь.mp3?"));
+    EXPECT_EQ(dialogs.messages[1].text, cp1251("Вы действительно хотите удалить файл \"" + folder.native().string() +
+                                               "/Список песен.txt\" со списком песен из компьютера?"));
     child<QLineEdit>(window, "Edit1")->setText(music + "/");
     child<QLineEdit>(window, "Edit2")->setText(utf8("Новый Список песен.txt"));
     child<QPushButton>(window, "Button2")->click();
