@@ -39,7 +39,6 @@ private:
         QString caption;
     };
     std::map<QString, Root> roots_;  // by link name
-
 };
 
 }  // namespace korvint
