@@ -4,6 +4,7 @@
 #include "engine/settings_file.h"
 #include "engine/timetable.h"
 #include "korvint/error_log.h"
+#include "korvint/path_text.h"
 #include "korvint/paths.h"
 #include "korvint/text_helpers.h"
 #include "korvint/text_store.h"
@@ -97,7 +98,7 @@ void add_new_song(Engine& engine, const std::string& chosen) {
     engine.lists.follow_current_file();
     if (engine.lists.find_current(stored) >= 0) {
         static const std::string refused = cp1251("Невозможно добавить файл:%s%s.%sПоскольку этот файл имеется в списке.");
-        korvint::show_notice(korvint::fill_template(refused, {"\r", chosen, "\r"}));
+        korvint::show_notice(korvint::fill_template(refused, {"\r", korvint::shown_path_text(chosen), "\r"}));
         return;
     }
     engine.lists.current.lines.push_back(stored + ":>" + std::to_string(korvint::file_size_of(chosen)));

@@ -10,6 +10,7 @@
 #include "korvint/dialog_seam.h"
 #include "korvint/file_io.h"
 #include "korvint/message_box.h"
+#include "korvint/path_text.h"
 #include "korvint/paths.h"
 #include "korvint/text_helpers.h"
 #include "korvint/text_store.h"
@@ -140,7 +141,7 @@ void show_error_report() {
         const std::string text =
             fill_template(pattern, {count_words(cp1251("ошибка"), cp1251("ошибки"), static_cast<std::int64_t>(log.size()),
                                          cp1251("ошибок")),
-                             "\r", author_name_dative(), error_log_path(), "\r\r"});
+                             "\r", author_name_dative(), shown_path_text(error_log_path()), "\r\r"});
         const int choice = sound_message_box(application_title() + cp1251(": сообщение"), text, "OK",
                                              cp1251("Ошибки"), "", 2);
         if (choice == 2) dialogs().error_list(application_title() + cp1251(": ошибки"), log);

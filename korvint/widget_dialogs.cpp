@@ -1,5 +1,6 @@
 #include "korvint/widget_dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include "korvint/error_log.h"
 #include "korvint/forms.h"
 #include "korvint/kind_pictures.h"
+#include "korvint/path_text.h"
 #include "korvint/paths.h"
 #include "korvint/widget_text.h"
 #include "platform/cp1251.h"
@@ -260,11 +262,11 @@ std::unique_ptr<QFileDialog> WidgetDialogs::build_file_dialog(const std::string&
 
 namespace {
 
-// Runs a file dialog from the folder (a drive path); the chosen file as a drive path.
+// Runs a file dialog from the folder (a drive path), or from the home folder when there is none; the chosen
+// file as a drive path.
 std::optional<std::string> chosen_file(QFileDialog& dialog, const std::string& folder) {
-    if (const auto native = platform::drive_table().native_path(folder)) {
-        dialog.setDirectory(QString::fromStdString(native->string()));
-    }
+    const auto native = platform::drive_table().native_path(folder);
+    dialog.setDirectory(native ? QString::fromStdString(native->string()) : QDir::homePath());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return platform::drive_table().drive_path(dialog.selectedFiles().first().toStdString());
 }
@@ -299,6 +301,12 @@ std::unique_ptr<QDialog> WidgetDialogs::build_tree_chooser(const TreeRequest& re
     tree->setHeaderHidden(true);
     for (int column = 1; column < model->columnCount(); ++column) tree->hideColumn(column);
     tree->setGeometry(10, prompt->height() + 20, inner_width, client_height - prompt->height() - 65);
+    // Opened at the home folder, where a person's music usually is; nothing is chosen until they choose.
+    if (const QModelIndex home = model->home(); home.isValid()) {
+        tree->expand(home);
+        tree->selectionModel()->setCurrentIndex(home, QItemSelectionModel::NoUpdate);
+        tree->scrollTo(home, QAbstractItemView::PositionAtTop);
+    }
     QPushButton* ok = standard_button(window, "OK", "OKButton");
     ok->move(client_width - 180, client_height - 35);
     ok->setDefault(true);
@@ -332,7 +340,7 @@ std::unique_ptr<QDialog> WidgetDialogs::build_error_list(const std::string& capt
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setGeometry(0, 0, client_width, client_height - 40);
     QStringList text;
-    for (const std::string& line : lines) text << to_widget_text(line);
+    for (const std::string& line : lines) text << shown_line(line);
     memo->setPlainText(text.join('\n'));
     QPushButton* ok = standard_button(dialog.get(), "OK", "OKButton");
     ok->move(client_width / 2 - button_width / 2, client_height - button_height - 10);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "korvint/path_text.h"
+
 namespace songlists {
 
 std::vector<DriveItem> drive_items(const std::vector<platform::DriveType>& types) {
@@ -12,8 +14,7 @@ std::vector<DriveItem> drive_items(const std::vector<platform::DriveType>& types
     std::sort(drives.begin(), drives.end(), [](const auto& a, const auto& b) { return a.letter < b.letter; });
     std::vector<DriveItem> items;
     for (const platform::Drive& drive : drives) {
-        items.push_back({std::string(1, drive.letter) + ":\\" + (drive.label.empty() ? "" : " [" + drive.label + "]"),
-                         drive.root});
+        items.push_back({korvint::drive_caption(drive), drive.root});
     }
     return items;
 }

@@ -9,7 +9,7 @@
 namespace songlists {
 
 struct DriveItem {
-    std::string text;            // "E:\ [MUSIC]" for a drive with a label, "F:\" for one without
+    std::string text;            // korvint::drive_caption: the letter, where it is mounted, the label
     std::filesystem::path root;  // where the drive is mounted: letters move when a drive comes or goes
 };
 

@@ -8,6 +8,7 @@
 
 #include "korvint/error_log.h"
 #include "korvint/forms.h"
+#include "korvint/path_text.h"
 #include "korvint/paths.h"
 #include "korvint/registry.h"
 #include "korvint/tree_chooser.h"
@@ -57,7 +58,7 @@ void TForm7::build_source_row() {
     auto* label2 = new QLabel(text("Искомый файл:"), this);
     label2->setObjectName("Label2");
     label2->setGeometry(margin, 30, 84, 16);
-    Edit1 = new QLineEdit(korvint::to_widget_text(korvint::program_registry_read(registry_value)), this);
+    Edit1 = new QLineEdit(korvint::shown_path(korvint::program_registry_read(registry_value)), this);
     Edit1->setObjectName("Edit1");
     Edit1->setGeometry(96, 27, 455, 22);
     auto* browse = new QPushButton(text("Обзор..."), this);
@@ -103,13 +104,13 @@ void TForm7::Open(const std::string& path) {
 void TForm7::Button1Click() {
     std::string path;
     std::string folder;
-    if (korvint::choose_file("", "", path, folder)) Edit1->setText(korvint::to_widget_text(path));
+    if (korvint::choose_file("", "", path, folder)) Edit1->setText(korvint::shown_path(path));
 }
 
 // The run goes to its end here, the window answering every 250 ms; a second press meanwhile is not taken.
 void TForm7::Button2Click() {
     if (running_) return;
-    const std::string source = korvint::from_widget_text(Edit1->text());
+    const std::string source = korvint::typed_path(Edit1->text());
     const SyncChoices chosen = choices();
     if (const std::string refusal = sync_refusal(source, chosen); !refusal.empty()) return korvint::show_notice(refusal);
     korvint::program_registry_write(registry_value, source);

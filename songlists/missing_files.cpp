@@ -4,6 +4,7 @@
 #include "korvint/dialog_seam.h"
 #include "korvint/error_log.h"
 #include "korvint/message_box.h"
+#include "korvint/path_text.h"
 #include "korvint/paths.h"
 #include "korvint/text_helpers.h"
 #include "korvint/text_store.h"
@@ -53,7 +54,7 @@ void MissingFiles::change() {
     const int found = find_song(list_, path);
     if (found >= 0 && found != current_) {
         static const std::string refused = cp1251("Невозможно изменить файл:%s%s.%sПоскольку этот файл имеется в списке.");
-        korvint::show_notice(korvint::fill_template(refused, {"\r", *chosen, "\r"}));
+        korvint::show_notice(korvint::fill_template(refused, {"\r", korvint::shown_path_text(*chosen), "\r"}));
         return;
     }
     list_[static_cast<size_t>(current_)] = path + ":>" + std::to_string(korvint::file_size_of(*chosen));

@@ -11,6 +11,7 @@
 #include "korvint/forms.h"
 #include "korvint/message_box.h"
 #include "korvint/notepad.h"
+#include "korvint/path_text.h"
 #include "korvint/paths.h"
 #include "korvint/text_helpers.h"
 #include "korvint/text_store.h"
@@ -104,7 +105,7 @@ void TForm5::choose_list() {
     Edit2->setText(item->text());
     load_working_list();
     const std::string first = songlists::song_path(korvint::get_line(working_, 0));
-    Edit1->setText(to_widget_text(korvint::folder_of(korvint::locate_file(first))));
+    Edit1->setText(korvint::shown_path(korvint::folder_of(korvint::locate_file(first))));
     search();
 }
 
@@ -163,7 +164,7 @@ void TForm5::show_details() {
     detail_labels_[1]->setStyleSheet(details.present ? "color: blue" : "color: red");
     detail_labels_[2]->setText(to_widget_text(details.rating));
     detail_labels_[3]->setText(to_widget_text(details.size_and_length));
-    show_status(0, details.path);
+    panels_[0]->setText(korvint::shown_path(details.path));
 }
 
 void TForm5::play_found() {
@@ -210,12 +211,12 @@ void TForm5::delete_from_computer() {
     const std::string record = found_records_[static_cast<size_t>(row)];
     const std::string file = korvint::locate_file(songlists::song_path(record));
     static const std::string question = cp1251("Вы действительно хотите удалить из компьютера файл:%s%s?");
-    if (!confirmed("", question, {"\r", file})) return;
+    if (!confirmed("", question, {"\r", korvint::shown_path_text(file)})) return;
     if (korvint::delete_file(file)) {
         remove_from_list(record);
     } else {
         static const std::string failed = cp1251("К сожалению, не удалось удалить из компьютера файл:%s%s!");
-        korvint::info_box("", fill_template(failed, {"\r", file}));
+        korvint::info_box("", fill_template(failed, {"\r", korvint::shown_path_text(file)}));
     }
 }
 
@@ -287,14 +288,14 @@ void TForm5::delete_list_file() {
     if (!item) return;
     const std::string path = korvint::in_exe_folder(from_widget_text(item->text()));
     static const std::string question = cp1251("Вы действительно хотите удалить файл \"%s\" со списком песен из компьютера?");
-    if (!confirmed(cp1251("Удаление списка песен"), question, {path})) return;
+    if (!confirmed(cp1251("Удаление списка песен"), question, {korvint::shown_path_text(path)})) return;
     korvint::delete_file(path);
     refresh();
 }
 
 void TForm5::browse_folder() {
     std::string folder;
-    if (korvint::choose_folder("", "", folder)) Edit1->setText(to_widget_text(folder));
+    if (korvint::choose_folder("", "", folder)) Edit1->setText(korvint::shown_path(folder));
 }
 
 void TForm5::add_new_song() {
@@ -317,7 +318,7 @@ std::optional<korvint::TextList> TForm5::scan_with_progress(const std::string& f
     scanning_ = true;
     korvint::TextList scanned;
     songlists::FolderScan scan{scanned, 0, [this](const std::string& shown_folder, int count) {
-                                   show_status(0, shown_folder);
+                                   panels_[0]->setText(korvint::shown_path(shown_folder));
                                    show_status(1, std::to_string(count));
                                    QCoreApplication::processEvents();
                                }};
@@ -333,7 +334,7 @@ void TForm5::start_build() {
     const std::string target = korvint::in_exe_folder(from_widget_text(Edit2->text()));
     const bool copy_old_values = CheckBox1->isChecked();
     const bool keep_new_songs = CheckBox2->isChecked();
-    auto scanned = scan_with_progress(from_widget_text(Edit1->text()));
+    auto scanned = scan_with_progress(korvint::typed_path(Edit1->text()));
     if (!scanned) return;
     const bool started = build_.start(std::move(*scanned), target, copy_old_values, keep_new_songs);
     show_status(0, build_.status(0));

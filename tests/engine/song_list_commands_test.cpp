@@ -110,7 +110,8 @@ TEST_F(SongListCommands, ANewSongIsAddedOnceInAnyLetterCase) {
     EXPECT_EQ(file_lines(engine.lists.current.path).size(), 4u);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text,
-              cp1251("Невозможно добавить файл:\rC:\\NEW\\D.MP3.\rПоскольку этот файл имеется в списке."));
+              cp1251("Невозможно добавить файл:\r" + (folder.native() / "drive_c/New/d.mp3").string() +
+                     ".\rПоскольку этот файл имеется в списке."));
 }
 
 TEST_F(SongListCommands, CdListeningPlaysTheDiscAndItsEndTheInterruptedSong) {

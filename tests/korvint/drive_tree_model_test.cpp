@@ -53,10 +53,12 @@ TEST(DriveTreeModel, DriveLettersAreTheTopOfTheTree) {
     MusicDrive drive;
     DriveTreeModel model(tree_folders, "");
     QSignalSpy sorted(&model, &QAbstractItemModel::layoutChanged);
-    EXPECT_EQ(listed(model, model.top()), (QStringList{"C:", "D:"}));
+    const QString c_caption = QString::fromStdString("C: " + (drive.folder.native() / "drive_c").string());
+    const QString d_caption = QString::fromStdString("D: " + (drive.folder.native() / "media").string());
+    EXPECT_EQ(listed(model, model.top()), (QStringList{c_caption, d_caption})) << "each with where it is mounted";
     if (sorted.isEmpty()) sorted.wait(5000);
-    EXPECT_EQ(model.index(0, 0, model.top()).data().toString(), "C:") << "in the order of the letters";
-    const QModelIndex d = child(model, model.top(), "D:");
+    EXPECT_EQ(model.index(0, 0, model.top()).data().toString(), c_caption) << "in the order of the letters";
+    const QModelIndex d = child(model, model.top(), d_caption);
     EXPECT_EQ(listed(model, d), (QStringList{QString::fromUtf8("Песни"), QString::fromUtf8("日本")}));
     const struct {
         QModelIndex entry;
@@ -66,6 +68,24 @@ TEST(DriveTreeModel, DriveLettersAreTheTopOfTheTree) {
                  {child(model, d, QString::fromUtf8("日本")), ""},
                  {QModelIndex(), ""}};
     for (const auto& c : cases) EXPECT_EQ(model.drive_path_of(c.entry), c.drive_path) << c.drive_path;
+}
+
+// The home folder is a root of its own, labelled with its native path, when a drive holds it.
+TEST(DriveTreeModel, TheHomeFolderIsARootBesideTheDrives) {
+    MusicDrive drive;
+    const std::filesystem::path home_folder = drive.folder.native() / "media/Песни";
+    testing_support::HomeFolder home(home_folder);
+    DriveTreeModel model(tree_folders, "");
+    const QString home_caption = QString::fromStdString("Домашняя папка (" + home_folder.string() + ")");
+    EXPECT_TRUE(listed(model, model.top()).contains(home_caption));
+    ASSERT_EQ(model.home(), child(model, model.top(), home_caption));
+    EXPECT_EQ(model.drive_path_of(model.home()), cp1251("D:\\Песни"));
+    EXPECT_EQ(listed(model, model.home()), QStringList{QString::fromUtf8("Старые")});
+    EXPECT_EQ(model.drive_path_of(child(model, model.home(), QString::fromUtf8("Старые"))), cp1251("D:\\Песни\\Старые"));
+    testing_support::HomeFolder elsewhere("/melodronik-no-such-home");
+    DriveTreeModel without_home(tree_folders, "");
+    EXPECT_EQ(listed(without_home, without_home.top()).size(), 2) << "no drive holds the home folder";
+    EXPECT_FALSE(without_home.home().isValid());
 }
 
 TEST(DriveTreeModel, KindsChooseTheEntriesShown) {

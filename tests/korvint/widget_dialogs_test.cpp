@@ -174,6 +174,19 @@ TEST(TreeChooserWindow, OkGivesTheSelectedFolderAndAnythingElseFalse) {
     install_dialogs(nullptr);
 }
 
+TEST(TreeChooserWindow, TheTreeStartsAtTheHomeFolderWithNothingSelected) {
+    testing_support::ProgramFolder folder;
+    const std::filesystem::path home_folder = folder.make_native_folder("home/me");
+    testing_support::HomeFolder home(home_folder);
+    const auto dialog = WidgetDialogs::build_tree_chooser({"", "", 1, ""});
+    const auto* tree = dialog->findChild<QTreeView*>("Tree");
+    const QModelIndex home_entry = static_cast<const DriveTreeModel*>(tree->model())->home();
+    ASSERT_TRUE(home_entry.isValid());
+    EXPECT_EQ(tree->currentIndex(), home_entry);
+    EXPECT_TRUE(tree->isExpanded(home_entry));
+    EXPECT_EQ(WidgetDialogs::tree_selection(*dialog), "") << "OK without a choice still chooses nothing";
+}
+
 TEST(ErrorListWindow, ShowsTheWholeLogAboveACentredOk) {
     const auto dialog = WidgetDialogs::build_error_list(cp1251("Мелодроник: ошибки"), {"one", "two"});
     EXPECT_EQ(dialog->size(), QSize(300, 400));
@@ -182,6 +195,15 @@ TEST(ErrorListWindow, ShowsTheWholeLogAboveACentredOk) {
     EXPECT_TRUE(memo->isReadOnly());
     EXPECT_EQ(memo->toPlainText(), "one\ntwo");
     EXPECT_EQ(dialog->findChild<QPushButton*>("OKButton")->geometry(), QRect(150 - 37, 400 - 25 - 10, 75, 25));
+}
+
+TEST(ErrorListWindow, ThePathsOfTheLogAreShownNative) {
+    testing_support::ProgramFolder folder;
+    const auto dialog = WidgetDialogs::build_error_list(
+        "", {cp1251("Невозможно записать файл: C:\\Список песен.txt (16.12.2026 12:00:00)"), "two"});
+    EXPECT_EQ(dialog->findChild<QPlainTextEdit*>("Memo")->toPlainText(),
+              QString::fromStdString("Невозможно записать файл: " + (folder.native() / "drive_c").string() +
+                                     "/Список песен.txt (16.12.2026 12:00:00)\ntwo"));
 }
 
 TEST(MessageBoxSound, KindChoosesTheSoundAndTheProductNameTheSet) {
@@ -239,6 +261,22 @@ TEST(FileDialog, NameFilterShowsJustTheNamedFile) {
         expected.sort();
         EXPECT_EQ(shown, expected) << c.name;
     }
+}
+
+TEST(FileDialog, WithoutAFolderTheDialogOpensAtTheHomeFolder) {
+    testing_support::ProgramFolder folder;
+    const std::filesystem::path home_folder = folder.make_native_folder("home/me");
+    testing_support::HomeFolder home(home_folder);
+    WidgetDialogs dialogs;
+    QString opened;
+    QTimer::singleShot(0, [&opened] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            opened = dialog->directory().absolutePath();
+            dialog->reject();
+        }
+    });
+    EXPECT_FALSE(dialogs.open_file("*.*|*.*", ""));
+    EXPECT_EQ(opened, QString::fromStdString(home_folder.string()));
 }
 
 TEST(QtTexts, StandardDialogsSpeakRussian) {

@@ -22,9 +22,9 @@ TEST(DriveItems, EachListHoldsItsKindsOfDriveWithTheirLabels) {
     folder.set_drives("C=" + root + "/drive_c;Z=/;G=" + root + "/g:removable;F=" + root + "/f:cdrom;E=" + root +
                       "/e:cdrom:MUSIC;R=" + root + "/r:ramdisk:ОЗУ;H=" + root + "/h:removable:КАРТА");
     EXPECT_EQ(texts(songlists::drive_items({platform::DriveType::cdrom, platform::DriveType::ramdisk})),
-              (korvint::TextList{"E:\\ [MUSIC]", "F:\\", cp1251("R:\\ [ОЗУ]")}));
+              (korvint::TextList{"E: " + root + "/e [MUSIC]", "F: " + root + "/f", "R: " + root + cp1251("/r [ОЗУ]")}));
     const auto removable = songlists::drive_items({platform::DriveType::removable});
-    EXPECT_EQ(texts(removable), (korvint::TextList{"G:\\", cp1251("H:\\ [КАРТА]")}));
+    EXPECT_EQ(texts(removable), (korvint::TextList{"G: " + root + "/g", "H: " + root + cp1251("/h [КАРТА]")}));
     EXPECT_EQ(removable[0].root, root + "/g");
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "korvint/app_identity.h"
+#include "korvint/path_text.h"
 #include "korvint/registry.h"
 #include "korvint/text_store.h"
 #include "korvint/widget_text.h"
@@ -150,7 +151,7 @@ TEST_F(SyncWindow, RefusalsChangeNothingAndARunRemembersTheSourceFile) {
     while_open(window, [&] {
         auto* edit = window.findChild<QLineEdit*>("Edit1");
         auto* run = window.findChild<QPushButton*>("Button2");
-        EXPECT_EQ(korvint::from_widget_text(edit->text()), source);
+        EXPECT_EQ(korvint::typed_path(edit->text()), source);
         edit->setText(korvint::to_widget_text(missing));
         run->click();
         edit->clear();
@@ -169,5 +170,25 @@ TEST_F(SyncWindow, RefusalsChangeNothingAndARunRemembersTheSourceFile) {
     EXPECT_EQ(dialogs.messages[1].caption, korvint::application_title());
     EXPECT_EQ(testing_support::list_lines(target), before) << "a source that does not exist matches nothing";
     EXPECT_EQ(korvint::program_registry_read("Unit7Edit1Text"), missing);
-    EXPECT_EQ(korvint::from_widget_text(songlists::TForm7().findChild<QLineEdit*>("Edit1")->text()), missing);
+    EXPECT_EQ(korvint::typed_path(songlists::TForm7().findChild<QLineEdit*>("Edit1")->text()), missing);
+}
+
+// The source file is shown and typed as a native path; the program keeps its drive path.
+TEST_F(SyncWindow, TheSourceFileIsShownAndTakenNative) {
+    const QString native = QString::fromStdString((folder.native() / "Другой список.txt").string());
+    korvint::program_registry_write("Unit7Edit1Text", source);
+    dialogs.tree_choices = {source};
+    songlists::TForm7 window;
+    while_open(window, [&] {
+        auto* edit = window.findChild<QLineEdit*>("Edit1");
+        EXPECT_EQ(edit->text(), native);
+        edit->clear();
+        window.findChild<QPushButton*>("Button1")->click();
+        EXPECT_EQ(edit->text(), native);
+        edit->setText(native);
+        items(window, 1)[3]->click();
+        window.findChild<QPushButton*>("Button2")->click();
+    });
+    EXPECT_EQ(testing_support::list_lines(target)[0], "++4?:\\a.mp3:>10|0");
+    EXPECT_EQ(korvint::program_registry_read("Unit7Edit1Text"), source);
 }

@@ -59,7 +59,9 @@ TEST_F(Missing, ChangingPointsTheSongToTheChosenFile) {
     dialogs.chosen_files = {chosen};
     missing.change();
     EXPECT_EQ(saved()[1], "+-+?:\\Music\\gone1.mp3:>1|2") << "a file that is another song of the list is refused";
-    EXPECT_NE(dialogs.messages.back().text.find(cp1251("Поскольку этот файл имеется в списке.")), std::string::npos);
+    EXPECT_EQ(dialogs.messages.back().text, cp1251("Невозможно изменить файл:\r" + folder.native().string() +
+                                                   "/new/found.mp3.\rПоскольку этот файл имеется в списке."))
+        << "the file is named by its native path";
 }
 
 TEST_F(Missing, DeletingOneOrAll) {

@@ -51,6 +51,14 @@ fs::path ProgramFolder::make_native_folder(const std::string& utf8_relative) con
     return folder;
 }
 
+HomeFolder::HomeFolder(const fs::path& folder) {
+    const char* home = std::getenv("HOME");
+    saved_ = home ? home : "";
+    setenv("HOME", folder.c_str(), 1);
+}
+
+HomeFolder::~HomeFolder() { setenv("HOME", saved_.c_str(), 1); }
+
 void write_bytes(const fs::path& file, const std::string& bytes) {
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << bytes;

@@ -34,6 +34,18 @@ private:
     std::filesystem::path folder_;
 };
 
+// The user's home folder ($HOME) is the given folder while this lives.
+class HomeFolder {
+public:
+    explicit HomeFolder(const std::filesystem::path& folder);
+    ~HomeFolder();
+    HomeFolder(const HomeFolder&) = delete;
+    HomeFolder& operator=(const HomeFolder&) = delete;
+
+private:
+    std::string saved_;
+};
+
 // Writes bytes to a native file, creating its folders.
 void write_bytes(const std::filesystem::path& file, const std::string& bytes);
 std::string read_bytes(const std::filesystem::path& file);

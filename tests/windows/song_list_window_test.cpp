@@ -244,6 +244,31 @@ TEST_F(SongListWindow, AFolderScanBuildsAListThatTheWindowThenOffers) {
     EXPECT_FALSE(child<QListWidget>(window, "ListBox1")->findItems(utf8("Новый Список песен.txt"), Qt::MatchExactly).isEmpty());
 }
 
+// A person reads and types native paths: the source folder and the selected song's path are shown native, and
+// a native path typed as the source folder is scanned as the drive path that holds it.
+TEST_F(SongListWindow, TheWindowShowsAndTakesNativePaths) {
+    const QString music = QString::fromStdString((folder.native() / "drive_c" / "Music").string());
+    EXPECT_EQ(child<QLineEdit>(window, "Edit1")->text(), music);
+    select_found(0);
+    EXPECT_EQ(status_text(0), music + utf8("/Осенний Дождь.mp3"));
+    dialogs.answers = {2, 2};
+    child<QPushButton>(window, "Button10")->click();
+    child<QPushButton>(window, "Button7")->click();
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              cp1251("Вы действительно хотите удалить из компьютера файл:\r" + music.toStdString() + "/Осенний Дождь.mp3?"));
+    EXPECT_EQ(dialogs.messages[1].text, cp1251("Вы действительно хотите удалить файл \"" + folder.native().string() +
+                                               "/Список песен.txt\" со списком песен из компьютера?"));
+    child<QLineEdit>(window, "Edit1")->setText(music + "/");
+    child<QLineEdit>(window, "Edit2")->setText(utf8("Новый Список песен.txt"));
+    child<QPushButton>(window, "Button2")->click();
+    ASSERT_TRUE(wait_for([&] { return !window.findChild<QTimer*>("Timer1")->isActive() &&
+                                      !window.findChild<QTimer*>("Timer2")->isActive(); }, 5000));
+    const korvint::TextList built = file_lines(folder.file("Новый Список песен.txt"));
+    ASSERT_EQ(built.size(), 4u);
+    EXPECT_EQ(built[0].substr(0, 9), "?:\\Music\\") << "the drive path of the folder typed";
+}
+
 // The scan lets the window answer: a list clicked meanwhile (or a refresh that puts "Список песен.txt" into
 // Edit2) does not become the target, which is the list named when "Поиск" was pressed.
 TEST_F(SongListWindow, TheBuildWritesTheListNamedWhenItWasStarted) {
@@ -346,7 +371,7 @@ TEST_F(SongListWindow, WithoutADriveOrSongsOnTheDiscNothingChanges) {
     testing_support::write_bytes(disc / "readme.txt", "no songs");
     folder.set_drives("C=" + (folder.native() / "drive_c").string() + ";Z=/;E=" + disc.string() + ":cdrom");
     child<QPushButton>(window, "BitBtn1")->click();
-    EXPECT_EQ(child<QComboBox>(window, "ComboBox1")->currentText(), "E:\\");
+    EXPECT_EQ(child<QComboBox>(window, "ComboBox1")->currentText(), QString::fromStdString("E: " + disc.string()));
     child<QPushButton>(window, "Button8")->click();
     EXPECT_EQ(window.findChild<QStatusBar*>("StatusBar1")->findChildren<QLabel*>()[0]->text(), utf8("На диске нет песен!"));
     EXPECT_FALSE(engine.state.cd_mode);
@@ -358,7 +383,7 @@ TEST_F(SongListWindow, CopyingTheFoundSongsReportsTheOnesThatFailedInANotepad) {
     folder.set_drives("C=" + (folder.native() / "drive_c").string() + ";Z=/;F=" + card.string() + ":removable:CARD");
     std::filesystem::remove(folder.native() / "drive_c" / "Music" / "rain.wav");
     child<QPushButton>(window, "BitBtn2")->click();
-    EXPECT_EQ(child<QComboBox>(window, "ComboBox2")->currentText(), "F:\\ [CARD]");
+    EXPECT_EQ(child<QComboBox>(window, "ComboBox2")->currentText(), QString::fromStdString("F: " + card.string() + " [CARD]"));
     child<QCheckBox>(window, "CheckBox3")->setChecked(true);
     const QWidgetList before = QApplication::topLevelWidgets();
     child<QPushButton>(window, "BitBtn3")->click();
@@ -534,8 +559,8 @@ TEST_F(SongListWindowOnRealPlayer, CdListeningPlaysTheDiscAndItsEndTheInterrupte
     ASSERT_TRUE(start_playing());
     const std::string normal_queue = engine.lists.queue.path;
     const auto press_cd_button = [&](const QString& caption) {
-        QTimer::singleShot(0, &window, [this, caption] {
-            EXPECT_EQ(child<QComboBox>(window, "ComboBox1")->currentText(), "E:\\ [AUDIO]");
+        QTimer::singleShot(0, &window, [this, caption, disc] {
+            EXPECT_EQ(child<QComboBox>(window, "ComboBox1")->currentText(), QString::fromStdString("E: " + disc.string() + " [AUDIO]"));
             EXPECT_EQ(child<QPushButton>(window, "Button8")->text(), caption);
             child<QPushButton>(window, "Button8")->click();
         });
