@@ -4,7 +4,8 @@
 //     that collects the same names and sizes;
 //   - the copying phase of a list build whose old list holds the same 50,000 songs in the same order
 //     against loading and saving that list once;
-//   - the search of a 100,000-song list for a plain text against `grep -ic` over the list file.
+//   - the search of a 100,000-song list for a plain text against `grep -ic` over the list file, and the
+//     search that finds all of them (an empty text) against `grep -c` of every line.
 // Each figure is the best of five, run by turns with its reference. Usage: song_list_bench [work folder, default a temporary one]
 #include <array>
 #include <chrono>
@@ -134,8 +135,16 @@ int main(int argc, char** argv) {
     };
     const auto [search_ms, grep_ms] = best_of_both(search, run_grep);
     std::printf("search: %zu of %d in %.1f ms, grep -ic: %.1f ms\n", found, searched_songs, search_ms, grep_ms);
+    const auto search_all = [&] { found = songlists::search_songs(list, "", {}, nullptr)->names.size(); };
+    const std::string grep_all = "grep -c '' '" + korvint::native_path_of(list_file)->string() + "' > /dev/null";
+    const auto run_grep_all = [&] {
+        if (std::system(grep_all.c_str()) != 0) std::fprintf(stderr, "grep failed\n");
+    };
+    const auto [all_ms, grep_all_ms] = best_of_both(search_all, run_grep_all);
+    std::printf("search all: %zu of %d in %.1f ms, grep -c: %.1f ms\n", found, searched_songs, all_ms, grep_all_ms);
 
-    std::printf("song_list_bench: scan %.2fx walk, copy %.2fx load+save, search %.0f ms %.1fx grep\n",
-                scan_ms / walk_ms, copy_ms / load_save_ms, search_ms, search_ms / grep_ms);
+    std::printf("song_list_bench: scan %.2fx walk, copy %.2fx load+save, search %.0f ms %.1fx grep, "
+                "search all %.0f ms %.1fx grep\n",
+                scan_ms / walk_ms, copy_ms / load_save_ms, search_ms, search_ms / grep_ms, all_ms, all_ms / grep_all_ms);
     return 0;
 }
