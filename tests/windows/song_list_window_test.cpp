@@ -135,7 +135,7 @@ TEST_F(SongListWindow, ShowingSelectsTheCurrentListAndFindsByNameAndFlags) {
         {"дождь", false, false, "0", {utf8("Осенний Дождь.mp3")}},
         {"a?c", false, false, "0", {"xabcx.mp3"}},
         {"", true, true, "0", {"xabcx.mp3"}},
-        {"", false, false, "+", {utf8("Осенний Дождь.mp3"), "rain.wav", "ac.mp3"}},
+        {"", false, false, "+", {utf8("Осенний Дождь.mp3"), "ac.mp3", "rain.wav"}},
         {"", false, false, "61", {"xabcx.mp3"}},
     };
     for (const auto& c : cases) {
@@ -155,7 +155,7 @@ TEST_F(SongListWindow, DetailsOfTheSelectedSongAndItsPermissionChanged) {
     EXPECT_EQ(list_file()[0], cp1251("-++?:\\Music\\Осенний Дождь.mp3:>1023|215000"));
     EXPECT_EQ(label("Label5"), utf8("Запрещен для воспроизведения"));
     EXPECT_EQ(child<QPushButton>(window, "Button11")->text(), utf8("Разрешить"));
-    select_found(3);
+    select_found(1);
     child<QPushButton>(window, "Button11")->click();
     EXPECT_EQ(list_file()[3], "-++?:\\Music\\ac.mp3:>0|0") << "a short record is rewritten in full form";
     ASSERT_EQ(dialogs.messages.size(), 2u);
@@ -163,17 +163,17 @@ TEST_F(SongListWindow, DetailsOfTheSelectedSongAndItsPermissionChanged) {
 }
 
 TEST_F(SongListWindow, HidingAFoundSongKeepsTheListDeletingRemovesItsLine) {
-    select_found(1);
+    select_found(2);
     window.findChild<QAction*>("N2")->trigger();
     EXPECT_EQ(found().size(), 3);
     EXPECT_EQ(list_file().size(), 4u);
     search("");
     EXPECT_EQ(found().size(), 4) << "a new search shows the hidden song again";
-    select_found(1);
+    select_found(2);
     dialogs.answers = {2};
     child<QPushButton>(window, "Button9")->click();
     EXPECT_EQ(list_file().size(), 4u) << "\"Нет\" keeps the song";
-    select_found(1);
+    select_found(2);
     child<QPushButton>(window, "Button9")->click();
     EXPECT_EQ(list_file().size(), 3u);
     EXPECT_FALSE(found().contains("rain.wav"));
@@ -182,13 +182,13 @@ TEST_F(SongListWindow, HidingAFoundSongKeepsTheListDeletingRemovesItsLine) {
 TEST_F(SongListWindow, AFoundSongIsQueuedNextOrPlayedAtOnce) {
     child<QRadioButton>(window, "RadioButton2")->click();
     EXPECT_EQ(korvint::program_registry_read("Unit5RadioButton"), "2");
-    double_click_found(2);
+    double_click_found(3);
     EXPECT_EQ(file_lines(engine.lists.queue.path),
               (korvint::TextList{cp1251("?:\\Music\\Осенний Дождь.mp3"), "?:\\Music\\xabcx.mp3", "?:\\Music\\rain.wav"}));
     EXPECT_TRUE(window.isVisible());
     child<QRadioButton>(window, "RadioButton1")->click();
     EXPECT_EQ(korvint::program_registry_read("Unit5RadioButton"), "1");
-    double_click_found(3);
+    double_click_found(1);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(korvint::get_line(file_lines(engine.lists.queue.path), 1), "?:\\Music\\ac.mp3");
     EXPECT_EQ(korvint::read_player_state(engine.scratch_path()), ">Next");
@@ -314,8 +314,8 @@ TEST_F(SongListWindow, ACommandActsOnItsOwnSongWhateverTheWindowDidDuringItsQues
         korvint::save_list(other, other_path);
         window.hide();
         window.show();
-        ASSERT_EQ(found().value(3), "ac.mp3") << c.what;
-        select_found(3);
+        ASSERT_EQ(found().value(1), "ac.mp3") << c.what;
+        select_found(1);
         c.command(c.meanwhile);
         EXPECT_EQ(list_file(), c.list_after) << c.what;
         EXPECT_EQ(file_lines(other_path), other) << c.what;
@@ -360,6 +360,9 @@ TEST_F(SongListWindow, CopyingTheFoundSongsReportsTheOnesThatFailedInANotepad) {
         if (!before.contains(widget) && widget->objectName() == "Notepad") report = widget;
     }
     ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->parentWidget(), &window) << "the report belongs to the modal song-list window, so it opens in front of "
+                                                  "it and takes input";
+    EXPECT_TRUE(report->isVisible());
     EXPECT_EQ(report->windowTitle(), utf8("Нескопированные файлы"));
     EXPECT_EQ(report->findChild<QPlainTextEdit*>("Memo")->toPlainText().trimmed(), "?:\\Music\\rain.wav");
     delete report;
@@ -457,7 +460,7 @@ TEST_F(SongListWindow, SynchronizationTakesRatingsFromAnotherListAndTheWindowSho
     });
     child<QPushButton>(window, "Button4")->click();
     EXPECT_EQ(list_file()[1], "-+4?:\\Music\\rain.wav:>5|1000") << "the rating only, the target's own path";
-    select_found(1);
+    select_found(2);
     EXPECT_EQ(label("Label7"), utf8("Оценка: 4")) << "the window shows the list as synchronized";
 }
 
