@@ -424,9 +424,11 @@ void TForm5::copy_finished() {
     if (copying_.isCanceled()) return;
     const korvint::TextList not_copied = copying_.result();
     // The report names the shown list in its status bar; its "Сохранить" asks for a name rather than
-    // putting the report in place of that list.
+    // putting the report in place of that list. It belongs to this window, whose modal loop would otherwise
+    // keep it behind and deaf.
     if (!not_copied.empty()) {
-        korvint::show_notepad(cp1251("Нескопированные файлы"), not_copied, shown_path_, korvint::NotepadFile::shown_only);
+        korvint::show_notepad(cp1251("Нескопированные файлы"), not_copied, shown_path_, korvint::NotepadFile::shown_only,
+                              this);
     }
     show_status(0, songlists::copy_result_text(not_copied.size()));
 }
