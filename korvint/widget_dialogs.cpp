@@ -138,7 +138,11 @@ std::unique_ptr<QDialog> WidgetDialogs::build_message_box(const MessageRequest& 
                                               names[static_cast<size_t>(i)]);
         button->move(x + i * (button_width + margin), top);
         button->setVisible(!request.buttons[static_cast<size_t>(i)].empty());
-        button->setDefault(i == 0);
+        // A button with the focus would take Enter for itself.
+        if (i == request.default_button - 1) {
+            button->setDefault(true);
+            button->setFocus();
+        }
         QObject::connect(button, &QPushButton::clicked, window, [window, i] { window->done(i + 1); });
     }
     centre_and_fix(*dialog, client_width, top + button_height + margin);

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <utility>
 
 #include "korvint/conversions.h"
@@ -23,12 +24,25 @@ std::string new_songs_path() {
     return korvint::exe_folder() + cp1251("\\Новые ") + moment.toStdString() + ".txt";
 }
 
+// "В новом списке 4 песен, в прежнем 22. Заменить?" when the scan keeps fewer than half of the old list's
+// songs; empty otherwise.
+std::string shrink_question(size_t new_count, const korvint::TextList& old) {
+    const auto old_count = static_cast<size_t>(std::count_if(old.begin(), old.end(), [](const std::string& line) {
+        return is_song_record(line);
+    }));
+    if (new_count * 2 >= old_count) return {};
+    return korvint::fill_template(cp1251("В новом списке %d песен, в прежнем %d. Заменить?"),
+                                  {std::to_string(new_count), std::to_string(old_count)});
+}
+
 }  // namespace
 
 ListBuild::ListBuild(std::chrono::milliseconds slice) : slice_(slice) {}
 
 bool ListBuild::start(korvint::TextList scanned, const std::string& target_path, bool copy_old_values,
-                      bool keep_new_songs) {
+                      bool keep_new_songs, const Confirm& confirm) {
+    // The question lets the window run its timers: the build given up must not tick meanwhile.
+    phase_ = Phase::idle;
     search_.reset();
     working_ = std::move(scanned);
     target_path_ = target_path;
@@ -41,6 +55,14 @@ bool ListBuild::start(korvint::TextList scanned, const std::string& target_path,
         phase_ = Phase::idle;
         status_[0] = cp1251("Невозможно прочитать файл: ") + korvint::file_name_of(target_path_);
         return false;
+    }
+    if (const std::string question = shrink_question(working_.size(), old_); !question.empty()) {
+        if (!confirm || !confirm(question)) {
+            working_.clear();
+            old_.clear();
+            status_[0] = cp1251("Список песен не изменен.");
+            return false;
+        }
     }
     if (copy_old_values_ && !old_.empty()) search_.emplace(old_);
     status_[0] = cp1251("Синхронизация...");

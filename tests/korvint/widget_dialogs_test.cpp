@@ -90,6 +90,21 @@ TEST(MessageBoxWindow, ResultsOfTheButtonsAndTheCloseBox) {
     install_dialogs(nullptr);
 }
 
+TEST(MessageBoxWindow, EnterPressesTheDefaultButton) {
+    WidgetDialogs dialogs;
+    install_dialogs(&dialogs);
+    const auto enter_in_modal = [](const std::function<int()>& open) {
+        QTimer::singleShot(0, [] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal) QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key_Return);
+        });
+        return open();
+    };
+    EXPECT_EQ(enter_in_modal([] { return ask_yes_no("", "x"); }), 1);
+    EXPECT_EQ(enter_in_modal([] { return ask_yes_no("", "x", 2); }), 2) << "a question that defaults to \"Нет\"";
+    install_dialogs(nullptr);
+}
+
 TEST(InputWindow, FieldsAre200WideOrAsWideAsThePrompt) {
     const auto dialog = WidgetDialogs::build_input_dialog({cp1251("Мелодроник"), {"?"}, {}, {}, "", {}, {}});
     EXPECT_EQ(dialog->width(), 216);

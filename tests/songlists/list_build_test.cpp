@@ -127,6 +127,51 @@ TEST_F(Build, ATargetThatCannotBeReadIsNotBuiltOver) {
     EXPECT_EQ(read_bytes(folder.native() / "Список песен.txt" / "inside"), "kept");
 }
 
+// A scan that keeps fewer than half of the list's songs replaces the list only after a "Да".
+TEST_F(Build, AScanThatDropsMostOfTheSongsAsksFirst) {
+    const korvint::TextList four = {old[0], old[1], old[2], "+++?:\\M\\c.mp3:>1|2", ""};
+    const korvint::TextList one = {scanned[0]};
+    const korvint::TextList two = {scanned[0], scanned[1]};
+    struct Case {
+        const char* what;
+        korvint::TextList scan;
+        std::optional<bool> answer;  // nothing: no way to ask
+        bool asked;
+        bool started;
+    };
+    const Case cases[] = {
+        {"one of four, \"Нет\"", one, false, true, false},
+        {"one of four, no way to ask", one, std::nullopt, false, false},
+        {"one of four, \"Да\"", one, true, true, true},
+        {"two of four: half is kept", two, false, false, true},
+    };
+    for (const Case& c : cases) {
+        korvint::save_list(four, target);
+        const std::string bytes = read_bytes(folder.native() / "Список песен.txt");
+        std::vector<std::string> questions;
+        ListBuild::Confirm confirm;
+        if (c.answer) {
+            confirm = [&](const std::string& question) {
+                questions.push_back(question);
+                return *c.answer;
+            };
+        }
+        ListBuild build(whole_phase);
+        EXPECT_EQ(build.start(c.scan, target, true, true, confirm), c.started) << c.what;
+        EXPECT_EQ(questions.size(), c.asked ? 1u : 0u) << c.what;
+        if (c.asked) EXPECT_EQ(questions[0], cp1251("В новом списке 1 песен, в прежнем 4. Заменить?"));
+        if (!c.started) {
+            EXPECT_EQ(build.phase(), Phase::idle) << c.what;
+            EXPECT_EQ(build.status(0), cp1251("Список песен не изменен.")) << c.what;
+            EXPECT_EQ(run(build), 0) << c.what;
+            EXPECT_EQ(read_bytes(folder.native() / "Список песен.txt"), bytes) << c.what;
+        } else {
+            run(build);
+            EXPECT_EQ(file(target)->size(), c.scan.size()) << c.what;
+        }
+    }
+}
+
 TEST(ListName, EditTwoIsResetWhenAWordIsMissing) {
     const std::pair<const char*, bool> cases[] = {
         {"Список песен.txt", false},  {"Мой Список старых песен 2.txt", false}, {"", true},

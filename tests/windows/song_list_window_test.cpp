@@ -35,6 +35,7 @@
 #include "windows/song_list_window.h"
 
 using testing_support::cp1251;
+using testing_support::read_bytes;
 
 namespace {
 
@@ -232,6 +233,69 @@ TEST_F(SongListWindow, AFolderScanBuildsAListThatTheWindowThenOffers) {
                                       !window.findChild<QTimer*>("Timer2")->isActive(); }, 5000));
     EXPECT_EQ(file_lines(built).size(), 4u);
     EXPECT_FALSE(child<QListWidget>(window, "ListBox1")->findItems(utf8("Новый Список песен.txt"), Qt::MatchExactly).isEmpty());
+}
+
+// A mistyped folder, a file, a folder without songs: a message, and no list is written.
+TEST_F(SongListWindow, AScanOfAFolderWithoutSongsLeavesEveryListAsItIs) {
+    const std::string list_bytes = read_bytes(folder.native() / "Список песен.txt");
+    folder.make_native_folder("drive_c/Empty/sub");
+    testing_support::write_bytes(folder.native() / "drive_c" / "Empty" / "sub" / "notes.txt", "no songs");
+    const std::pair<const char*, const char*> cases[] = {
+        {"C:\\Nowhere", "Папка не найдена:\rC:\\Nowhere\rСписок песен не изменен."},
+        {"C:\\Music\\rain.wav", "Папка не найдена:\rC:\\Music\\rain.wav\rСписок песен не изменен."},
+        {"", "Папка не найдена:\r\rСписок песен не изменен."},
+        {"C:\\Empty", "В папке нет песен:\rC:\\Empty\rСписок песен не изменен."},
+    };
+    for (const auto& [typed, message] : cases) {
+        dialogs.messages.clear();
+        child<QLineEdit>(window, "Edit1")->setText(utf8(typed));
+        child<QPushButton>(window, "Button2")->click();
+        ASSERT_EQ(dialogs.messages.size(), 1u) << typed;
+        EXPECT_EQ(dialogs.messages[0].text, cp1251(message));
+        EXPECT_FALSE(window.findChild<QTimer*>("Timer1")->isActive()) << typed;
+        EXPECT_EQ(read_bytes(folder.native() / "Список песен.txt"), list_bytes) << typed;
+    }
+}
+
+// A folder below the list's own keeps fewer than half of its songs: the build asks, "Нет" by default.
+TEST_F(SongListWindow, AScanThatWouldDropMostOfTheListAsksFirst) {
+    make_song_file("?:\\Music\\sub\\one.mp3");
+    const korvint::TextList before = list_file();
+    child<QLineEdit>(window, "Edit1")->setText("C:\\Music\\sub");
+    dialogs.answers = {2};
+    child<QPushButton>(window, "Button2")->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].caption, cp1251("Список песен.txt"));
+    EXPECT_EQ(dialogs.messages[0].text, cp1251("В новом списке 1 песен, в прежнем 4. Заменить?"));
+    EXPECT_EQ(dialogs.messages[0].default_button, 2);
+    EXPECT_EQ(status_text(0), utf8("Список песен не изменен."));
+    EXPECT_FALSE(window.findChild<QTimer*>("Timer1")->isActive());
+    EXPECT_EQ(list_file(), before);
+    dialogs.answers = {1};
+    child<QLineEdit>(window, "Edit1")->setText("C:\\Music\\sub");
+    child<QPushButton>(window, "Button2")->click();
+    ASSERT_TRUE(wait_for([&] { return !window.findChild<QTimer*>("Timer1")->isActive() &&
+                                      !window.findChild<QTimer*>("Timer2")->isActive(); }, 5000));
+    EXPECT_EQ(list_file().size(), 1u) << "\"Да\" replaces the list";
+}
+
+// Scanning the offered folder again keeps every song of the list with its flags.
+TEST_F(SongListWindow, TheOfferedFolderHoldsEverySongOfTheList) {
+    for (const char* song : {"?:\\Music\\Rock\\b.mp3", "?:\\Music\\Jazz\\c.mp3"}) make_song_file(song);
+    korvint::save_list({"+-5?:\\Music\\Jazz\\c.mp3:>5|100", "-++?:\\Music\\Rock\\b.mp3:>5|100"},
+                       folder.file("Мой Список песен.txt"));
+    window.hide();
+    window.show();
+    EXPECT_EQ(child<QLineEdit>(window, "Edit1")->text(), "C:\\Music");
+    click_list("Мой Список песен.txt");
+    EXPECT_EQ(child<QLineEdit>(window, "Edit1")->text(), "C:\\Music") << "not the folder of the first song";
+    child<QPushButton>(window, "Button2")->click();
+    ASSERT_TRUE(wait_for([&] { return !window.findChild<QTimer*>("Timer1")->isActive() &&
+                                      !window.findChild<QTimer*>("Timer2")->isActive(); }, 5000));
+    const korvint::TextList rebuilt = file_lines(folder.file("Мой Список песен.txt"));
+    EXPECT_EQ(rebuilt.size(), 6u);
+    EXPECT_NE(std::find(rebuilt.begin(), rebuilt.end(), "+-5?:\\Music\\Jazz\\c.mp3:>4|100"), rebuilt.end());
+    EXPECT_NE(std::find(rebuilt.begin(), rebuilt.end(), "-++?:\\Music\\Rock\\b.mp3:>4|100"), rebuilt.end());
 }
 
 // The scan lets the window answer: a list clicked meanwhile (or a refresh that puts "Список песен.txt" into
