@@ -128,19 +128,18 @@ int main(int argc, char** argv) {
     const std::string list_file = "D:\\searched.txt";
     korvint::save_list(list, list_file);
     std::size_t found = 0;
-    const auto search = [&] { found = songlists::search_songs(list, "river", {}, nullptr)->names.size(); };
-    const std::string grep = "grep -ic river '" + korvint::native_path_of(list_file)->string() + "' > /dev/null";
-    const auto run_grep = [&] {
-        if (std::system(grep.c_str()) != 0) std::fprintf(stderr, "grep failed\n");
+    // The search for a text against grep with the given options over the list file.
+    const auto search_against_grep = [&](const std::string& text, const std::string& grep_options) {
+        const auto search = [&] { found = songlists::search_songs(list, text, {}, nullptr)->names.size(); };
+        const std::string grep = "grep " + grep_options + " '" + korvint::native_path_of(list_file)->string() + "' > /dev/null";
+        const auto run_grep = [&] {
+            if (std::system(grep.c_str()) != 0) std::fprintf(stderr, "grep failed\n");
+        };
+        return best_of_both(search, run_grep);
     };
-    const auto [search_ms, grep_ms] = best_of_both(search, run_grep);
+    const auto [search_ms, grep_ms] = search_against_grep("river", "-ic river");
     std::printf("search: %zu of %d in %.1f ms, grep -ic: %.1f ms\n", found, searched_songs, search_ms, grep_ms);
-    const auto search_all = [&] { found = songlists::search_songs(list, "", {}, nullptr)->names.size(); };
-    const std::string grep_all = "grep -c '' '" + korvint::native_path_of(list_file)->string() + "' > /dev/null";
-    const auto run_grep_all = [&] {
-        if (std::system(grep_all.c_str()) != 0) std::fprintf(stderr, "grep failed\n");
-    };
-    const auto [all_ms, grep_all_ms] = best_of_both(search_all, run_grep_all);
+    const auto [all_ms, grep_all_ms] = search_against_grep("", "-c ''");
     std::printf("search all: %zu of %d in %.1f ms, grep -c: %.1f ms\n", found, searched_songs, all_ms, grep_all_ms);
 
     std::printf("song_list_bench: scan %.2fx walk, copy %.2fx load+save, search %.0f ms %.1fx grep, "
