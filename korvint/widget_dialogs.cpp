@@ -138,11 +138,7 @@ std::unique_ptr<QDialog> WidgetDialogs::build_message_box(const MessageRequest& 
                                               names[static_cast<size_t>(i)]);
         button->move(x + i * (button_width + margin), top);
         button->setVisible(!request.buttons[static_cast<size_t>(i)].empty());
-        // A button with the focus would take Enter for itself.
-        if (i == request.default_button - 1) {
-            button->setDefault(true);
-            button->setFocus();
-        }
+        button->setDefault(i == request.default_button - 1);
         QObject::connect(button, &QPushButton::clicked, window, [window, i] { window->done(i + 1); });
     }
     centre_and_fix(*dialog, client_width, top + button_height + margin);

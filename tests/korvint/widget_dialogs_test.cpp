@@ -93,10 +93,17 @@ TEST(MessageBoxWindow, ResultsOfTheButtonsAndTheCloseBox) {
 TEST(MessageBoxWindow, EnterPressesTheDefaultButton) {
     WidgetDialogs dialogs;
     install_dialogs(&dialogs);
+    // Enter goes where a person's would: to the widget that has the focus once the box is active.
     const auto enter_in_modal = [](const std::function<int()>& open) {
         QTimer::singleShot(0, [] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (modal) QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key_Return);
+            if (!modal) return;
+            modal->activateWindow();
+            if (QTest::qWaitForWindowActive(modal) && QApplication::focusWidget()) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            } else {
+                modal->close();
+            }
         });
         return open();
     };
