@@ -4,7 +4,8 @@
 //     that collects the same names and sizes;
 //   - the copying phase of a list build whose old list holds the same 50,000 songs in the same order
 //     against loading and saving that list once;
-//   - the search of a 100,000-song list for a plain text against `grep -ic` over the list file.
+//   - the search of a 100,000-song list for a plain text against `grep -ic` over the list file, and the
+//     search that finds all of them (an empty text) against `grep -c` of every line.
 // Each figure is the best of five, run by turns with its reference. Usage: song_list_bench [work folder, default a temporary one]
 #include <array>
 #include <chrono>
@@ -121,15 +122,22 @@ int main(int argc, char** argv) {
     const std::string list_file = "D:\\searched.txt";
     korvint::save_list(list, list_file);
     std::size_t found = 0;
-    const auto search = [&] { found = songlists::search_songs(list, "river", {}, nullptr)->names.size(); };
-    const std::string grep = "grep -ic river '" + korvint::native_path_of(list_file)->string() + "' > /dev/null";
-    const auto run_grep = [&] {
-        if (std::system(grep.c_str()) != 0) std::fprintf(stderr, "grep failed\n");
+    // The search for a text against grep with the given options over the list file.
+    const auto search_against_grep = [&](const std::string& text, const std::string& grep_options) {
+        const auto search = [&] { found = songlists::search_songs(list, text, {}, nullptr)->names.size(); };
+        const std::string grep = "grep " + grep_options + " '" + korvint::native_path_of(list_file)->string() + "' > /dev/null";
+        const auto run_grep = [&] {
+            if (std::system(grep.c_str()) != 0) std::fprintf(stderr, "grep failed\n");
+        };
+        return best_of_both(search, run_grep);
     };
-    const auto [search_ms, grep_ms] = best_of_both(search, run_grep);
+    const auto [search_ms, grep_ms] = search_against_grep("river", "-ic river");
     std::printf("search: %zu of %d in %.1f ms, grep -ic: %.1f ms\n", found, searched_songs, search_ms, grep_ms);
+    const auto [all_ms, grep_all_ms] = search_against_grep("", "-c ''");
+    std::printf("search all: %zu of %d in %.1f ms, grep -c: %.1f ms\n", found, searched_songs, all_ms, grep_all_ms);
 
-    std::printf("song_list_bench: scan %.2fx walk, copy %.2fx load+save, search %.0f ms %.1fx grep\n",
-                scan_ms / walk_ms, copy_ms / load_save_ms, search_ms, search_ms / grep_ms);
+    std::printf("song_list_bench: scan %.2fx walk, copy %.2fx load+save, search %.0f ms %.1fx grep, "
+                "search all %.0f ms %.1fx grep\n",
+                scan_ms / walk_ms, copy_ms / load_save_ms, search_ms, search_ms / grep_ms, all_ms, all_ms / grep_all_ms);
     return 0;
 }

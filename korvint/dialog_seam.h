@@ -24,6 +24,7 @@ struct MessageRequest {
     std::string caption;  // never empty: the application title stands in for an empty one
     std::string text;
     std::array<std::string, 3> buttons;  // an empty caption means no such button
+    int default_button = 1;              // the one that Enter presses
 };
 
 // What the input dialog asks: one row a prompt and an edit field; the lists may be shorter than the rows.

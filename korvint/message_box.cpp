@@ -35,12 +35,10 @@ const std::string& no_caption() {
     return no;
 }
 
-}  // namespace
-
-int sound_message_box(const std::string& caption, const std::string& text, const std::string& button1,
-                      const std::string& button2, const std::string& button3, int kind) {
-    MessageRequest request{MessageStyle::sound_box, kind, caption.empty() ? application_title() : caption, text,
-                           compacted({button1, button2, button3})};
+int show_sound_box(const std::string& caption, const std::string& text, const std::array<std::string, 3>& buttons,
+                   int kind, int default_button) {
+    const MessageRequest request{MessageStyle::sound_box, kind, caption.empty() ? application_title() : caption, text,
+                                 compacted(buttons), default_button};
     if (box_open) return 3;
     struct OpenBox {
         OpenBox() { box_open = true; }
@@ -49,14 +47,21 @@ int sound_message_box(const std::string& caption, const std::string& text, const
     return dialogs().message(request);
 }
 
+}  // namespace
+
+int sound_message_box(const std::string& caption, const std::string& text, const std::string& button1,
+                      const std::string& button2, const std::string& button3, int kind) {
+    return show_sound_box(caption, text, {button1, button2, button3}, kind, 1);
+}
+
 bool sound_box_open() { return box_open; }
 
 int info_box(const std::string& caption, const std::string& text) {
     return sound_message_box(caption, text, "OK", "", "", 2);
 }
 
-int ask_yes_no(const std::string& caption, const std::string& text) {
-    return sound_message_box(caption, text, yes_caption(), no_caption(), "", 3);
+int ask_yes_no(const std::string& caption, const std::string& text, int default_button) {
+    return show_sound_box(caption, text, {yes_caption(), no_caption(), ""}, 3, default_button);
 }
 
 bool system_yes_no(const std::string& caption, const std::string& text) {

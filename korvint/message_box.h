@@ -16,8 +16,9 @@ bool sound_box_open();
 // A notice with the single button "OK" and the information picture.
 int info_box(const std::string& caption, const std::string& text);
 
-// A question with "Да" and "Нет": 1 means yes; 2 and 3 (closed) mean no.
-int ask_yes_no(const std::string& caption, const std::string& text);
+// A question with "Да" and "Нет": 1 means yes; 2 and 3 (closed) mean no. Enter presses the default button,
+// "Да" unless 2 ("Нет") is given: a question whose "Да" loses something defaults to "Нет".
+int ask_yes_no(const std::string& caption, const std::string& text, int default_button = 1);
 
 // A plain system question with the buttons "Да" and "Нет"; true for "Да". An empty caption means the
 // application title.

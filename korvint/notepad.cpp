@@ -22,8 +22,9 @@ constexpr int first_font_size = 8;
 
 class Notepad : public QMainWindow {
 public:
-    Notepad(const std::string& caption, const TextList& lines, const std::string& file_name, NotepadFile file)
-        : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    Notepad(const std::string& caption, const TextList& lines, const std::string& file_name, NotepadFile file,
+            QWidget* owner)
+        : QMainWindow(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                    Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                                    Qt::WindowCloseButtonHint),
           memo_(new QPlainTextEdit(this)),
@@ -136,9 +137,13 @@ private:
 
 }  // namespace
 
-void show_notepad(const std::string& caption, const TextList& lines, const std::string& file_name, NotepadFile file) {
-    // Lives until the program ends, as every notepad window does; closing only hides it.
-    (new Notepad(caption, lines, file_name, file))->show();
+void show_notepad(const std::string& caption, const TextList& lines, const std::string& file_name, NotepadFile file,
+                  QWidget* owner) {
+    // Lives until the program ends (or its owner goes), as every notepad window does; closing only hides it.
+    auto* notepad = new Notepad(caption, lines, file_name, file, owner);
+    notepad->show();
+    notepad->raise();
+    notepad->activateWindow();
 }
 
 }  // namespace korvint

@@ -6,6 +6,8 @@
 
 #include "korvint/text_list.h"
 
+class QWidget;
+
 namespace korvint {
 
 // Whether the file named in the status bar is the one "Сохранить" writes. A report that names a song list
@@ -14,8 +16,9 @@ enum class NotepadFile { target, shown_only };
 
 // A new notepad window; returns at once. With `shown_only` the status bar shows the file name but
 // "Сохранить" asks for a name as "Сохранить как..." does, until a name was chosen in this window.
-// An empty caption is "Блокнот".
+// An empty caption is "Блокнот". A window that opens it from under its own modal loop passes itself as
+// the owner: the notepad then opens in front of it and takes input while it is open, and goes with it.
 void show_notepad(const std::string& caption, const TextList& lines, const std::string& file_name,
-                  NotepadFile file = NotepadFile::target);
+                  NotepadFile file = NotepadFile::target, QWidget* owner = nullptr);
 
 }  // namespace korvint

@@ -27,7 +27,29 @@ size_t drive_path_start(const std::string& line) {
     return std::string::npos;
 }
 
+// The drive path of a native path, also when a name in it is one Windows-1251 cannot hold: that name is
+// written with "?" for each character the code page lacks, as the folder scan stores it, and the program
+// finds the entry again through it when no other entry of its folder reads so. Nothing when no drive holds
+// the path.
+std::optional<std::string> stored_form(const fs::path& native) {
+    std::string rest;
+    for (fs::path at = fs::absolute(native).lexically_normal(); !at.empty(); at = at.parent_path()) {
+        if (const auto drive_path = platform::drive_table().drive_path(at)) {
+            if (rest.empty()) return drive_path;
+            return drive_path->ends_with('\\') ? *drive_path + rest : *drive_path + "\\" + rest;
+        }
+        if (at == at.parent_path()) break;
+        const std::string name = platform::from_utf8_lossy(at.filename().string());
+        rest = rest.empty() ? name : name + "\\" + rest;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<std::string> chosen_path(const QString& native) {
+    return stored_form(fs::path(QFile::encodeName(native).toStdString()));
+}
 
 QString shown_path(const std::string& path) {
     const std::string located = letter_found_later(path) ? locate_file(path) : path;
@@ -44,9 +66,7 @@ std::string typed_path(const QString& typed) {
     QString text = typed.trimmed();
     if (text == "~" || text.startsWith("~/")) text = QDir::homePath() + text.mid(1);
     if (text.startsWith('/')) {
-        if (auto drive_path = platform::drive_table().drive_path(fs::path(QFile::encodeName(text).toStdString()))) {
-            return *drive_path;
-        }
+        if (auto drive_path = chosen_path(text)) return *drive_path;
     }
     return platform::from_utf8_lossy(text.toStdString());
 }

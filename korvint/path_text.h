@@ -4,6 +4,7 @@
 // in the home folder written with "~". These are the only conversions a window makes.
 #include <QString>
 
+#include <optional>
 #include <string>
 
 #include "platform/drives.h"
@@ -23,6 +24,11 @@ std::string shown_path_text(const std::string& path);
 // holds, or that names something Windows-1251 cannot write, and any other text stay as typed (each
 // character the code page lacks becoming "?"), so that the check of the path names what was typed.
 std::string typed_path(const QString& text);
+
+// The drive path of a file or folder a person picked in a chooser (a native path), nothing when no drive
+// holds it. A name in it that Windows-1251 cannot hold is kept with "?" for each character the code page
+// lacks, as the folder scan keeps it, so that such a song can still be added and played.
+std::optional<std::string> chosen_path(const QString& native);
 
 // A line of the error log with the drive path in it shown in native form. The path runs to the end of the
 // line, or to the date and time in brackets that end a logged line.

@@ -140,7 +140,7 @@ std::unique_ptr<QDialog> WidgetDialogs::build_message_box(const MessageRequest& 
                                               names[static_cast<size_t>(i)]);
         button->move(x + i * (button_width + margin), top);
         button->setVisible(!request.buttons[static_cast<size_t>(i)].empty());
-        button->setDefault(i == 0);
+        button->setDefault(i == request.default_button - 1);
         QObject::connect(button, &QPushButton::clicked, window, [window, i] { window->done(i + 1); });
     }
     centre_and_fix(*dialog, client_width, top + button_height + margin);
@@ -268,7 +268,7 @@ std::optional<std::string> chosen_file(QFileDialog& dialog, const std::string& f
     const auto native = platform::drive_table().native_path(folder);
     dialog.setDirectory(native ? QString::fromStdString(native->string()) : QDir::homePath());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return platform::drive_table().drive_path(dialog.selectedFiles().first().toStdString());
+    return chosen_path(dialog.selectedFiles().first());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include "korvint/conversions.h"
@@ -23,12 +25,33 @@ std::string new_songs_path() {
     return korvint::exe_folder() + cp1251("\\Новые ") + moment.toStdString() + ".txt";
 }
 
+// The question to ask when the scanned records hold fewer than half of the old list's songs (paths compared
+// exactly, as the copying does), so that a folder typed wrong, one below the list's own or a drive not
+// mounted never silently takes the place of the list; empty otherwise.
+std::string shrink_question(const korvint::TextList& scanned, const korvint::TextList& old) {
+    std::unordered_set<std::string_view> scanned_paths;
+    for (const std::string& record : scanned) scanned_paths.insert(song_path_view(record));
+    size_t old_count = 0;
+    size_t kept = 0;
+    for (const std::string& line : old) {
+        if (!is_song_record(line)) continue;
+        ++old_count;
+        if (scanned_paths.contains(song_path_view(line))) ++kept;
+    }
+    if (kept * 2 >= old_count) return {};
+    return korvint::fill_template(
+        cp1251("Песен в прежнем списке: %d, из них останется: %d. Песен в новом списке: %d. Заменить прежний список?"),
+        {std::to_string(old_count), std::to_string(kept), std::to_string(scanned.size())});
+}
+
 }  // namespace
 
 ListBuild::ListBuild(std::chrono::milliseconds slice) : slice_(slice) {}
 
 bool ListBuild::start(korvint::TextList scanned, const std::string& target_path, bool copy_old_values,
-                      bool keep_new_songs) {
+                      bool keep_new_songs, const Confirm& confirm) {
+    // The question lets the window run its timers: the build given up must not tick meanwhile.
+    phase_ = Phase::idle;
     search_.reset();
     working_ = std::move(scanned);
     target_path_ = target_path;
@@ -41,6 +64,14 @@ bool ListBuild::start(korvint::TextList scanned, const std::string& target_path,
         phase_ = Phase::idle;
         status_[0] = cp1251("Невозможно прочитать файл: ") + korvint::file_name_of(target_path_);
         return false;
+    }
+    if (const std::string question = shrink_question(working_, old_); !question.empty()) {
+        if (!confirm || !confirm(question)) {
+            working_.clear();
+            old_.clear();
+            status_[0] = cp1251("Список песен не изменен.");
+            return false;
+        }
     }
     if (copy_old_values_ && !old_.empty()) search_.emplace(old_);
     status_[0] = cp1251("Синхронизация...");

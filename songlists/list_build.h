@@ -6,6 +6,7 @@
 // window answers and the music plays on while a hundred thousand songs are matched.
 #include <array>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -25,10 +26,17 @@ public:
     ListBuild(const ListBuild&) = delete;
     ListBuild& operator=(const ListBuild&) = delete;
 
+    // Asks the question and tells whether the answer was "Да".
+    using Confirm = std::function<bool(const std::string& question)>;
+
     // Starts the copying phase over the scanned records: loads the old list from the target path (empty
     // when the file is absent). A build already under way is given up. A target that is there but cannot be
-    // read is not built over, which would lose its flags and durations: false, and the status says so.
-    bool start(korvint::TextList scanned, const std::string& target_path, bool copy_old_values, bool keep_new_songs);
+    // read is not built over, which would lose its flags and durations: false, and the status says so. A
+    // scan that holds fewer than half of the old list's songs (a folder typed wrong, one below the one the
+    // list was built from, a drive not mounted) replaces the list only when `confirm` says yes; without an
+    // answer, or with "Нет", false and the list stays as it is.
+    bool start(korvint::TextList scanned, const std::string& target_path, bool copy_old_values, bool keep_new_songs,
+               const Confirm& confirm = nullptr);
     // One timer tick of the running phase. The copying phase ends by saving the target list, the new-song
     // phase by saving the new songs when there are any and the old list was not empty. The phase after it.
     Phase tick();

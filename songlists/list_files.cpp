@@ -6,6 +6,7 @@
 
 #include "korvint/paths.h"
 #include "platform/cp1251.h"
+#include "songlists/name_order.h"
 
 namespace songlists {
 namespace {
@@ -37,9 +38,11 @@ korvint::TextList song_list_files(const std::string& folder) {
     const auto names = file_names(folder);
     korvint::TextList found;
     for (const std::string& pattern : patterns) {
+        korvint::TextList kind;
         for (const auto& [lower, name] : names) {
-            if (fnmatch(pattern.c_str(), lower.c_str(), FNM_PERIOD) == 0) found.push_back(name);
+            if (fnmatch(pattern.c_str(), lower.c_str(), FNM_PERIOD) == 0) kind.push_back(name);
         }
+        for (size_t i : name_order(kind)) found.push_back(std::move(kind[i]));
     }
     return found;
 }

@@ -8,7 +8,7 @@
 
 namespace songlists {
 
-// The file names (Windows-1251) in the order the folder lists them, letter case ignored in the match.
+// The file names (Windows-1251), each kind in name order, letter case ignored in the match.
 // Folders, and names that Windows-1251 cannot hold, are left out.
 korvint::TextList song_list_files(const std::string& folder);
 

@@ -2,10 +2,26 @@
 
 #include "korvint/paths.h"
 #include "korvint/wildcard.h"
+#include "songlists/name_order.h"
 #include "songlists/progress_pace.h"
 #include "songlists/song_record.h"
 
 namespace songlists {
+namespace {
+
+// The names and their records moved into name order together, so that they stay parallel.
+FoundSongs in_name_order(FoundSongs found) {
+    FoundSongs ordered;
+    ordered.names.reserve(found.names.size());
+    ordered.records.reserve(found.records.size());
+    for (size_t i : name_order(found.names)) {
+        ordered.names.push_back(std::move(found.names[i]));
+        ordered.records.push_back(std::move(found.records[i]));
+    }
+    return ordered;
+}
+
+}  // namespace
 
 bool passes_filter(const std::string& record, const SongFilter& filter) {
     if (filter.forbidden && song_flag(record, 1) == "+") return false;
@@ -35,7 +51,7 @@ std::optional<FoundSongs> search_songs(const korvint::TextList& list, const std:
             pace.restart();
         }
     }
-    return found;
+    return in_name_order(std::move(found));
 }
 
 }  // namespace songlists

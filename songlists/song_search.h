@@ -29,9 +29,9 @@ struct FoundSongs {
     korvint::TextList records;
 };
 
-// The records, in list order, whose file names match the text with the wildcard match ("*" in front and
-// behind unless the text has a wildcard there, so a plain text finds every name that holds it, in any
-// letter case; an empty text finds all) and that pass the filter. progress(index, count) is called at most
+// The records whose file names match the text with the wildcard match ("*" in front and behind unless the
+// text has a wildcard there, so a plain text finds every name that holds it, in any letter case; an empty
+// text finds all) and that pass the filter, in the name order of their file names (name_order.h). progress(index, count) is called at most
 // once per `progress_interval`, and the window lets its event loop run in it; when it returns false the
 // search is given up and gives nothing.
 std::optional<FoundSongs> search_songs(const korvint::TextList& list, const std::string& text,

@@ -25,6 +25,7 @@
 #include "songlists/list_sync_window.h"
 #include "songlists/rating.h"
 #include "songlists/rating_window.h"
+#include "songlists/scan_source.h"
 #include "songlists/song_copy.h"
 #include "songlists/song_details.h"
 #include "songlists/song_record.h"
@@ -104,8 +105,7 @@ void TForm5::choose_list() {
     shown_path_ = korvint::in_exe_folder(from_widget_text(item->text()));
     Edit2->setText(item->text());
     load_working_list();
-    const std::string first = songlists::song_path(korvint::get_line(working_, 0));
-    Edit1->setText(korvint::shown_path(korvint::folder_of(korvint::locate_file(first))));
+    offer_folder(songlists::source_folder_of(working_));
     search();
 }
 
@@ -293,9 +293,19 @@ void TForm5::delete_list_file() {
     refresh();
 }
 
+std::string TForm5::source_folder() const { return korvint::typed_path(Edit1->text()); }
+
+void TForm5::offer_folder(const std::string& folder) { Edit1->setText(korvint::shown_path(folder)); }
+
+bool TForm5::refused(const std::string& reason) {
+    if (reason.empty()) return false;
+    korvint::info_box("", reason);
+    return true;
+}
+
 void TForm5::browse_folder() {
     std::string folder;
-    if (korvint::choose_folder("", "", folder)) Edit1->setText(korvint::shown_path(folder));
+    if (korvint::choose_folder("", "", folder)) offer_folder(folder);
 }
 
 void TForm5::add_new_song() {
@@ -329,14 +339,21 @@ std::optional<korvint::TextList> TForm5::scan_with_progress(const std::string& f
 }
 
 // What the build makes is fixed at the press: a list chosen while the scan lets the window answer (or a
-// refresh at the end of another build) must not become the list that the scanned folder replaces.
+// refresh at the end of another build) must not become the list that the scanned folder replaces. A
+// folder that is not there, cannot be read or holds no song leaves every list as it is, and a scan that
+// would drop most of the list's songs asks first, "Нет" by default.
 void TForm5::start_build() {
+    const std::string folder = source_folder();
     const std::string target = korvint::in_exe_folder(from_widget_text(Edit2->text()));
     const bool copy_old_values = CheckBox1->isChecked();
     const bool keep_new_songs = CheckBox2->isChecked();
-    auto scanned = scan_with_progress(korvint::typed_path(Edit1->text()));
-    if (!scanned) return;
-    const bool started = build_.start(std::move(*scanned), target, copy_old_values, keep_new_songs);
+    if (refused(songlists::unscannable_folder(folder))) return;
+    auto scanned = scan_with_progress(folder);
+    if (!scanned || (scanned->empty() && refused(songlists::no_songs_in(folder)))) return;
+    const auto confirm = [&target](const std::string& question) {
+        return korvint::ask_yes_no(korvint::file_name_of(target), question, 2) == 1;
+    };
+    const bool started = build_.start(std::move(*scanned), target, copy_old_values, keep_new_songs, confirm);
     show_status(0, build_.status(0));
     Timer2.stop();
     if (started) Timer1.start();
@@ -426,9 +443,11 @@ void TForm5::copy_finished() {
     if (copying_.isCanceled()) return;
     const korvint::TextList not_copied = copying_.result();
     // The report names the shown list in its status bar; its "Сохранить" asks for a name rather than
-    // putting the report in place of that list.
+    // putting the report in place of that list. It belongs to this window, whose modal loop would otherwise
+    // keep it behind and deaf.
     if (!not_copied.empty()) {
-        korvint::show_notepad(cp1251("Нескопированные файлы"), not_copied, shown_path_, korvint::NotepadFile::shown_only);
+        korvint::show_notepad(cp1251("Нескопированные файлы"), not_copied, shown_path_, korvint::NotepadFile::shown_only,
+                              this);
     }
     show_status(0, songlists::copy_result_text(not_copied.size()));
 }

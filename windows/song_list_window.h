@@ -101,6 +101,11 @@ private:
 
     // The scan of a folder, with the window answering meanwhile; nothing while another scan runs.
     std::optional<korvint::TextList> scan_with_progress(const std::string& folder);
+    // Edit1, "Исходная папка:", as a drive path.
+    std::string source_folder() const;
+    void offer_folder(const std::string& folder);
+    // Shows why a scan must not replace a list; false when there is no reason.
+    bool refused(const std::string& reason);
     void browse_folder();
     void start_build();
     void build_tick();

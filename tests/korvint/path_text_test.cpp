@@ -42,7 +42,9 @@ TEST_F(PathText, TypedPathsBecomeDrivePaths) {
         {"E:\\me\\Music", "E:\\me\\Music"},
         {"?:\\me\\Music\\a.mp3", "?:\\me\\Music\\a.mp3"},
         {"/elsewhere/Music", "/elsewhere/Music"},
-        {utf8(root + "/home/me/Édith"), root + "/home/me/?dith"},
+        {utf8(root + "/home/me/Édith"), "E:\\me\\?dith"},
+        {utf8(root + "/home/me/日本/Édith.flac"), "E:\\me\\??\\?dith.flac"},
+        {utf8(root + "/elsewhere/Édith"), root + "/elsewhere/?dith"},
         {"~other/Music", "~other/Music"},
         {"Music", "Music"},
     };

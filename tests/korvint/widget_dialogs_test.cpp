@@ -90,6 +90,28 @@ TEST(MessageBoxWindow, ResultsOfTheButtonsAndTheCloseBox) {
     install_dialogs(nullptr);
 }
 
+TEST(MessageBoxWindow, EnterPressesTheDefaultButton) {
+    WidgetDialogs dialogs;
+    install_dialogs(&dialogs);
+    // Enter goes where a person's would: to the widget that has the focus once the box is active.
+    const auto enter_in_modal = [](const std::function<int()>& open) {
+        QTimer::singleShot(0, [] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) return;
+            modal->activateWindow();
+            if (QTest::qWaitForWindowActive(modal) && QApplication::focusWidget()) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            } else {
+                modal->close();
+            }
+        });
+        return open();
+    };
+    EXPECT_EQ(enter_in_modal([] { return ask_yes_no("", "x"); }), 1);
+    EXPECT_EQ(enter_in_modal([] { return ask_yes_no("", "x", 2); }), 2) << "a question that defaults to \"Нет\"";
+    install_dialogs(nullptr);
+}
+
 TEST(InputWindow, FieldsAre200WideOrAsWideAsThePrompt) {
     const auto dialog = WidgetDialogs::build_input_dialog({cp1251("Мелодроник"), {"?"}, {}, {}, "", {}, {}});
     EXPECT_EQ(dialog->width(), 216);

@@ -50,6 +50,8 @@ protected:
     std::string target = folder.file("Список песен.txt");
     const korvint::TextList scanned = {"?:\\M\\a.mp3:>150", "?:\\M\\new.mp3:>9", "?:\\M\\B.mp3:>7"};
     const korvint::TextList old = {"++5?:\\M\\gone.mp3:>1|2", "-+4?:\\M\\a.mp3:>100|200000", "+-+?:\\M\\b.mp3:>7|300"};
+    // The scan above keeps one of the old list's three songs: the owner has said yes to that.
+    const ListBuild::Confirm yes = [](const std::string&) { return true; };
 };
 
 }  // namespace
@@ -57,7 +59,7 @@ protected:
 TEST_F(Build, OldValuesAreCarriedWithTheNewSizeAndNewSongsKeptApart) {
     korvint::save_list(old, target);
     ListBuild build(whole_phase);
-    build.start(scanned, target, true, true);
+    build.start(scanned, target, true, true, yes);
     EXPECT_EQ(build.status(0), cp1251("Синхронизация..."));
     EXPECT_EQ(build.status(1), "3");
     EXPECT_EQ(build.tick(), Phase::new_songs);
@@ -94,7 +96,7 @@ TEST_F(Build, CheckBoxesAndTheOldListDecideWhatIsWritten) {
         std::filesystem::remove(folder.native() / "Список песен.txt");
         if (c.old_list) korvint::save_list(*c.old_list, target);
         ListBuild build(whole_phase);
-        build.start(scanned, target, c.copy_old_values, c.keep_new_songs);
+        build.start(scanned, target, c.copy_old_values, c.keep_new_songs, yes);
         EXPECT_EQ(run(build), 2) << c.what;
         EXPECT_EQ(file(target), c.saved) << c.what;
         EXPECT_EQ(new_songs(), c.new_songs) << c.what;
@@ -106,7 +108,7 @@ TEST_F(Build, SlicesGoOnWhereTheLastTickStopped) {
     reversed.push_back("+++?:\\M\\new.mp3:>1|5");
     korvint::save_list(reversed, target);
     ListBuild build(std::chrono::milliseconds(0));
-    build.start(scanned, target, true, true);
+    build.start(scanned, target, true, true, yes);
     EXPECT_EQ(build.tick(), Phase::copying);
     EXPECT_EQ(build.status(1), "33.33%");
     EXPECT_EQ(run(build), 3 + 4 + 1);
@@ -125,6 +127,55 @@ TEST_F(Build, ATargetThatCannotBeReadIsNotBuiltOver) {
     EXPECT_EQ(build.phase(), Phase::idle);
     EXPECT_EQ(build.status(0), cp1251("Невозможно прочитать файл: Список песен.txt"));
     EXPECT_EQ(read_bytes(folder.native() / "Список песен.txt" / "inside"), "kept");
+}
+
+// A scan that keeps fewer than half of the list's songs replaces the list only after a "Да", however many
+// songs it found.
+TEST_F(Build, AScanThatDropsMostOfTheSongsAsksFirst) {
+    const korvint::TextList four = {old[0], old[1], old[2], "+++?:\\M\\c.mp3:>1|2", ""};
+    const korvint::TextList one = {scanned[0], scanned[1]};
+    const korvint::TextList two = {scanned[0], "?:\\M\\c.mp3:>1"};
+    const korvint::TextList none_of_them = {scanned[1], scanned[2], "?:\\M\\d.mp3:>1", "?:\\M\\e.mp3:>1"};
+    struct Case {
+        const char* what;
+        korvint::TextList scan;
+        std::optional<bool> answer;  // nothing: no way to ask
+        std::string question;        // empty: not asked
+        bool started;
+    };
+    const std::string one_kept = "Песен в прежнем списке: 4, из них останется: 1. Песен в новом списке: 2. Заменить прежний список?";
+    const Case cases[] = {
+        {"one of four, \"Нет\"", one, false, one_kept, false},
+        {"one of four, no way to ask", one, std::nullopt, "", false},
+        {"one of four, \"Да\"", one, true, one_kept, true},
+        {"two of four: half is kept", two, false, "", true},
+        {"as many songs, none of the list's (a letter case differs)", none_of_them, false,
+         "Песен в прежнем списке: 4, из них останется: 0. Песен в новом списке: 4. Заменить прежний список?", false},
+    };
+    for (const Case& c : cases) {
+        korvint::save_list(four, target);
+        const std::string bytes = read_bytes(folder.native() / "Список песен.txt");
+        std::vector<std::string> questions;
+        ListBuild::Confirm confirm;
+        if (c.answer) {
+            confirm = [&](const std::string& question) {
+                questions.push_back(question);
+                return *c.answer;
+            };
+        }
+        ListBuild build(whole_phase);
+        EXPECT_EQ(build.start(c.scan, target, true, true, confirm), c.started) << c.what;
+        EXPECT_EQ(questions, c.question.empty() ? std::vector<std::string>{} : std::vector{cp1251(c.question)}) << c.what;
+        if (!c.started) {
+            EXPECT_EQ(build.phase(), Phase::idle) << c.what;
+            EXPECT_EQ(build.status(0), cp1251("Список песен не изменен.")) << c.what;
+            EXPECT_EQ(run(build), 0) << c.what;
+            EXPECT_EQ(read_bytes(folder.native() / "Список песен.txt"), bytes) << c.what;
+        } else {
+            run(build);
+            EXPECT_EQ(file(target)->size(), c.scan.size()) << c.what;
+        }
+    }
 }
 
 TEST(ListName, EditTwoIsResetWhenAWordIsMissing) {

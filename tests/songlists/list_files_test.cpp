@@ -23,3 +23,14 @@ TEST(ListFiles, OfferSongListsThenNewSongLists) {
                                      cp1251("Список песен, ожидающих к воспроизведению.txt")}));
     EXPECT_EQ(found[3], cp1251("Новые 2026.12.15 10.20.30.txt")) << "the new-song lists come last";
 }
+
+TEST(ListFiles, EachKindInNameOrder) {
+    testing_support::ProgramFolder folder;
+    const std::vector<const char*> ordered{"Ёлочный список песен.txt", "Мой список песен.txt", "Список песен 02.txt",
+                                           "список песен 10.txt", "Новые 2025.01.01 00.00.00.txt",
+                                           "Новые 2026.12.15 10.20.30.txt"};
+    for (auto name = ordered.rbegin(); name != ordered.rend(); ++name) testing_support::write_bytes(folder.native() / *name, "x");
+    korvint::TextList expected;
+    for (const char* name : ordered) expected.push_back(cp1251(name));
+    EXPECT_EQ(songlists::song_list_files(folder.drive_path()), expected);
+}

@@ -32,8 +32,8 @@ TEST(SongSearch, TheTextMatchesPartOfTheNameInAnyLetterCase) {
         {cp1251("дождь"), {rain}},
         {".wav", {"song.wav", "Track.WAV.mp3"}},
         {"a?c", {"xabcx.mp3"}},
-        {"*.mp3", {rain, "xabcx.mp3", "ac.mp3", "Track.WAV.mp3"}},
-        {"", {rain, "song.wav", "xabcx.mp3", "ac.mp3", "Track.WAV.mp3"}},
+        {"*.mp3", {rain, "ac.mp3", "Track.WAV.mp3", "xabcx.mp3"}},
+        {"", {rain, "ac.mp3", "song.wav", "Track.WAV.mp3", "xabcx.mp3"}},
         {"nothing", {}},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(names(text), expected) << text;
@@ -42,20 +42,30 @@ TEST(SongSearch, TheTextMatchesPartOfTheNameInAnyLetterCase) {
 TEST(SongSearch, FlagFilters) {
     const std::string rain = cp1251("Осенний Дождь.mp3");
     const std::pair<SongFilter, std::vector<std::string>> cases[] = {
-        {{true, false, ""}, {"song.wav", "ac.mp3"}},
-        {{false, true, ""}, {"xabcx.mp3", "ac.mp3"}},
+        {{true, false, ""}, {"ac.mp3", "song.wav"}},
+        {{false, true, ""}, {"ac.mp3", "xabcx.mp3"}},
         {{true, true, ""}, {"ac.mp3"}},
         {{false, false, "+"}, {rain, "ac.mp3", "Track.WAV.mp3"}},
         {{false, false, "6"}, {"xabcx.mp3"}},
         {{false, false, "12"}, {"song.wav"}},
-        {{false, false, "0"}, {rain, "song.wav", "xabcx.mp3", "ac.mp3", "Track.WAV.mp3"}},
-        {{false, false, "-"}, {rain, "song.wav", "xabcx.mp3", "ac.mp3", "Track.WAV.mp3"}},
+        {{false, false, "0"}, {rain, "ac.mp3", "song.wav", "Track.WAV.mp3", "xabcx.mp3"}},
+        {{false, false, "-"}, {rain, "ac.mp3", "song.wav", "Track.WAV.mp3", "xabcx.mp3"}},
         {{true, false, "1"}, {"song.wav"}},
     };
     for (const auto& [filter, expected] : cases) {
         EXPECT_EQ(names("", filter), expected) << filter.forbidden << filter.missing << filter.rating_text;
     }
     EXPECT_EQ(search_songs(songs, "ac", {true, true, "+"}, nullptr)->records, korvint::TextList{songs[3]});
+}
+
+TEST(SongSearch, FoundSongsComeInNameOrderWithTheirRecords) {
+    const korvint::TextList list = {cp1251("+++?:\\a\\Трек 10.mp3:>1|2"), cp1251("-++?:\\b\\Ёлка.mp3:>3|4"),
+                                    cp1251("++5?:\\c\\трек 02.mp3:>5|6"), cp1251("+-+?:\\d\\Дом.mp3:>7|8")};
+    const auto found = search_songs(list, "", {}, nullptr);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->names, (std::vector<std::string>{cp1251("Дом.mp3"), cp1251("Ёлка.mp3"), cp1251("трек 02.mp3"),
+                                                      cp1251("Трек 10.mp3")}));
+    EXPECT_EQ(found->records, (korvint::TextList{list[3], list[1], list[2], list[0]}));
 }
 
 TEST(SongSearch, ProgressMayAbandonTheSearch) {

@@ -36,6 +36,7 @@
 #include "windows/song_list_window.h"
 
 using testing_support::cp1251;
+using testing_support::read_bytes;
 
 namespace {
 
@@ -136,7 +137,7 @@ TEST_F(SongListWindow, ShowingSelectsTheCurrentListAndFindsByNameAndFlags) {
         {"дождь", false, false, "0", {utf8("Осенний Дождь.mp3")}},
         {"a?c", false, false, "0", {"xabcx.mp3"}},
         {"", true, true, "0", {"xabcx.mp3"}},
-        {"", false, false, "+", {utf8("Осенний Дождь.mp3"), "rain.wav", "ac.mp3"}},
+        {"", false, false, "+", {utf8("Осенний Дождь.mp3"), "ac.mp3", "rain.wav"}},
         {"", false, false, "61", {"xabcx.mp3"}},
     };
     for (const auto& c : cases) {
@@ -156,7 +157,7 @@ TEST_F(SongListWindow, DetailsOfTheSelectedSongAndItsPermissionChanged) {
     EXPECT_EQ(list_file()[0], cp1251("-++?:\\Music\\Осенний Дождь.mp3:>1023|215000"));
     EXPECT_EQ(label("Label5"), utf8("Запрещен для воспроизведения"));
     EXPECT_EQ(child<QPushButton>(window, "Button11")->text(), utf8("Разрешить"));
-    select_found(3);
+    select_found(1);
     child<QPushButton>(window, "Button11")->click();
     EXPECT_EQ(list_file()[3], "-++?:\\Music\\ac.mp3:>0|0") << "a short record is rewritten in full form";
     ASSERT_EQ(dialogs.messages.size(), 2u);
@@ -164,17 +165,17 @@ TEST_F(SongListWindow, DetailsOfTheSelectedSongAndItsPermissionChanged) {
 }
 
 TEST_F(SongListWindow, HidingAFoundSongKeepsTheListDeletingRemovesItsLine) {
-    select_found(1);
+    select_found(2);
     window.findChild<QAction*>("N2")->trigger();
     EXPECT_EQ(found().size(), 3);
     EXPECT_EQ(list_file().size(), 4u);
     search("");
     EXPECT_EQ(found().size(), 4) << "a new search shows the hidden song again";
-    select_found(1);
+    select_found(2);
     dialogs.answers = {2};
     child<QPushButton>(window, "Button9")->click();
     EXPECT_EQ(list_file().size(), 4u) << "\"Нет\" keeps the song";
-    select_found(1);
+    select_found(2);
     child<QPushButton>(window, "Button9")->click();
     EXPECT_EQ(list_file().size(), 3u);
     EXPECT_FALSE(found().contains("rain.wav"));
@@ -183,13 +184,13 @@ TEST_F(SongListWindow, HidingAFoundSongKeepsTheListDeletingRemovesItsLine) {
 TEST_F(SongListWindow, AFoundSongIsQueuedNextOrPlayedAtOnce) {
     child<QRadioButton>(window, "RadioButton2")->click();
     EXPECT_EQ(korvint::program_registry_read("Unit5RadioButton"), "2");
-    double_click_found(2);
+    double_click_found(3);
     EXPECT_EQ(file_lines(engine.lists.queue.path),
               (korvint::TextList{cp1251("?:\\Music\\Осенний Дождь.mp3"), "?:\\Music\\xabcx.mp3", "?:\\Music\\rain.wav"}));
     EXPECT_TRUE(window.isVisible());
     child<QRadioButton>(window, "RadioButton1")->click();
     EXPECT_EQ(korvint::program_registry_read("Unit5RadioButton"), "1");
-    double_click_found(3);
+    double_click_found(1);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(korvint::get_line(file_lines(engine.lists.queue.path), 1), "?:\\Music\\ac.mp3");
     EXPECT_EQ(korvint::read_player_state(engine.scratch_path()), ">Next");
@@ -267,6 +268,71 @@ TEST_F(SongListWindow, TheWindowShowsAndTakesNativePaths) {
     const korvint::TextList built = file_lines(folder.file("Новый Список песен.txt"));
     ASSERT_EQ(built.size(), 4u);
     EXPECT_EQ(built[0].substr(0, 9), "?:\\Music\\") << "the drive path of the folder typed";
+}
+
+// A mistyped folder, a file, a folder without songs: a message, and no list is written.
+TEST_F(SongListWindow, AScanOfAFolderWithoutSongsLeavesEveryListAsItIs) {
+    const std::string list_bytes = read_bytes(folder.native() / "Список песен.txt");
+    folder.make_native_folder("drive_c/Empty/sub");
+    testing_support::write_bytes(folder.native() / "drive_c" / "Empty" / "sub" / "notes.txt", "no songs");
+    const std::string drive_c = (folder.native() / "drive_c").string();
+    const std::pair<const char*, std::string> cases[] = {
+        {"C:\\Nowhere", "Папка не найдена:\r" + drive_c + "/Nowhere\rСписок песен не изменен."},
+        {"C:\\Music\\rain.wav", "Папка не найдена:\r" + drive_c + "/Music/rain.wav\rСписок песен не изменен."},
+        {"", "Папка не найдена:\r\rСписок песен не изменен."},
+        {"C:\\Empty", "В папке нет песен:\r" + drive_c + "/Empty\rСписок песен не изменен."},
+    };
+    for (const auto& [typed, message] : cases) {
+        dialogs.messages.clear();
+        child<QLineEdit>(window, "Edit1")->setText(utf8(typed));
+        child<QPushButton>(window, "Button2")->click();
+        ASSERT_EQ(dialogs.messages.size(), 1u) << typed;
+        EXPECT_EQ(dialogs.messages[0].text, cp1251(message));
+        EXPECT_FALSE(window.findChild<QTimer*>("Timer1")->isActive()) << typed;
+        EXPECT_EQ(read_bytes(folder.native() / "Список песен.txt"), list_bytes) << typed;
+    }
+}
+
+// A folder below the list's own keeps fewer than half of its songs: the build asks, "Нет" by default.
+TEST_F(SongListWindow, AScanThatWouldDropMostOfTheListAsksFirst) {
+    make_song_file("?:\\Music\\sub\\one.mp3");
+    const korvint::TextList before = list_file();
+    child<QLineEdit>(window, "Edit1")->setText("C:\\Music\\sub");
+    dialogs.answers = {2};
+    child<QPushButton>(window, "Button2")->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].caption, cp1251("Список песен.txt"));
+    EXPECT_EQ(dialogs.messages[0].text, cp1251("Песен в прежнем списке: 4, из них останется: 0. Песен в новом списке: 1. Заменить прежний список?"));
+    EXPECT_EQ(dialogs.messages[0].default_button, 2);
+    EXPECT_EQ(status_text(0), utf8("Список песен не изменен."));
+    EXPECT_FALSE(window.findChild<QTimer*>("Timer1")->isActive());
+    EXPECT_EQ(list_file(), before);
+    dialogs.answers = {1};
+    child<QLineEdit>(window, "Edit1")->setText("C:\\Music\\sub");
+    child<QPushButton>(window, "Button2")->click();
+    ASSERT_TRUE(wait_for([&] { return !window.findChild<QTimer*>("Timer1")->isActive() &&
+                                      !window.findChild<QTimer*>("Timer2")->isActive(); }, 5000));
+    EXPECT_EQ(list_file().size(), 1u) << "\"Да\" replaces the list";
+}
+
+// Scanning the offered folder again keeps every song of the list with its flags.
+TEST_F(SongListWindow, TheOfferedFolderHoldsEverySongOfTheList) {
+    for (const char* song : {"?:\\Music\\Rock\\b.mp3", "?:\\Music\\Jazz\\c.mp3"}) make_song_file(song);
+    korvint::save_list({"+-5?:\\Music\\Jazz\\c.mp3:>5|100", "-++?:\\Music\\Rock\\b.mp3:>5|100"},
+                       folder.file("Мой Список песен.txt"));
+    const QString music = QString::fromStdString((folder.native() / "drive_c" / "Music").string());
+    window.hide();
+    window.show();
+    EXPECT_EQ(child<QLineEdit>(window, "Edit1")->text(), music);
+    click_list("Мой Список песен.txt");
+    EXPECT_EQ(child<QLineEdit>(window, "Edit1")->text(), music) << "not the folder of the first song";
+    child<QPushButton>(window, "Button2")->click();
+    ASSERT_TRUE(wait_for([&] { return !window.findChild<QTimer*>("Timer1")->isActive() &&
+                                      !window.findChild<QTimer*>("Timer2")->isActive(); }, 5000));
+    const korvint::TextList rebuilt = file_lines(folder.file("Мой Список песен.txt"));
+    EXPECT_EQ(rebuilt.size(), 6u);
+    EXPECT_NE(std::find(rebuilt.begin(), rebuilt.end(), "+-5?:\\Music\\Jazz\\c.mp3:>4|100"), rebuilt.end());
+    EXPECT_NE(std::find(rebuilt.begin(), rebuilt.end(), "-++?:\\Music\\Rock\\b.mp3:>4|100"), rebuilt.end());
 }
 
 // The scan lets the window answer: a list clicked meanwhile (or a refresh that puts "Список песен.txt" into
@@ -349,8 +415,8 @@ TEST_F(SongListWindow, ACommandActsOnItsOwnSongWhateverTheWindowDidDuringItsQues
         korvint::save_list(other, other_path);
         window.hide();
         window.show();
-        ASSERT_EQ(found().value(3), "ac.mp3") << c.what;
-        select_found(3);
+        ASSERT_EQ(found().value(1), "ac.mp3") << c.what;
+        select_found(1);
         c.command(c.meanwhile);
         EXPECT_EQ(list_file(), c.list_after) << c.what;
         EXPECT_EQ(file_lines(other_path), other) << c.what;
@@ -395,6 +461,9 @@ TEST_F(SongListWindow, CopyingTheFoundSongsReportsTheOnesThatFailedInANotepad) {
         if (!before.contains(widget) && widget->objectName() == "Notepad") report = widget;
     }
     ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->parentWidget(), &window) << "the report belongs to the modal song-list window, so it opens in front of "
+                                                  "it and takes input";
+    EXPECT_TRUE(report->isVisible());
     EXPECT_EQ(report->windowTitle(), utf8("Нескопированные файлы"));
     EXPECT_EQ(report->findChild<QPlainTextEdit*>("Memo")->toPlainText().trimmed(), "?:\\Music\\rain.wav");
     delete report;
@@ -492,7 +561,7 @@ TEST_F(SongListWindow, SynchronizationTakesRatingsFromAnotherListAndTheWindowSho
     });
     child<QPushButton>(window, "Button4")->click();
     EXPECT_EQ(list_file()[1], "-+4?:\\Music\\rain.wav:>5|1000") << "the rating only, the target's own path";
-    select_found(1);
+    select_found(2);
     EXPECT_EQ(label("Label7"), utf8("Оценка: 4")) << "the window shows the list as synchronized";
 }
 
