@@ -61,12 +61,15 @@ scratch_value() {
     [[ $value =~ ^[0-9]+$ ]] && echo "$value" || echo 0
 }
 
-# make_song FILE SECONDS [FREQUENCY] : a tone of about SECONDS seconds, wav or mp3 by FILE's extension.
+# make_song FILE SECONDS [FREQUENCY] : a tone of about SECONDS seconds, wav, mp3, flac or ogg by FILE's
+# extension.
 make_song() {
     local file=$1 seconds=$2 frequency=${3:-440} encoder
     case $file in
         *.wav) encoder="wavenc" ;;
         *.mp3) encoder="lamemp3enc ! xingmux" ;;
+        *.flac) encoder="flacenc" ;;
+        *.ogg) encoder="vorbisenc ! oggmux" ;;
         *) echo "no song type for $file" >&2; return 1 ;;
     esac
     mkdir -p "$(dirname "$file")"
