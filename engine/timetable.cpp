@@ -37,11 +37,14 @@ bool is_open_song(Engine& engine, const std::string& located) {
     return korvint::lower_cp1251(engine.player.FileName()) == korvint::lower_cp1251(located);
 }
 
-// A song that would start outside work hours waits for them, as the player holds it; the song that plays
-// now (a command of the user plays outside them) began when it began.
+// A song that would start outside work hours waits for them, as the player holds it. The open song at the
+// head goes on from its position when they begin, or plays now (a command of the user plays outside them).
 void wait_for_work_hours(Engine& engine, const std::string& located) {
-    if (engine.player.Mode() == platform::MediaMode::playing && is_open_song(engine, located)) return;
-    if (const auto start = work_resumes(engine, engine.timetable.forecast)) engine.timetable.forecast = *start;
+    const bool open_head = engine.timetable.counter == 0 && is_open_song(engine, located);
+    if (open_head && engine.player.Mode() == platform::MediaMode::playing) return;
+    const double played = open_head ? static_cast<double>(engine.player.Position()) / ms_per_day : 0;
+    Timetable& timetable = engine.timetable;
+    if (const auto start = work_resumes(engine, timetable.forecast + played)) timetable.forecast = *start - played;
 }
 
 // The length to count for an allowed, present song: the playing song's own length, its stored

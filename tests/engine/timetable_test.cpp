@@ -124,20 +124,24 @@ TEST_F(TimetableTest, ForecastWaitsForWorkHours) {
         const char* name;
         int hour;
         bool playing;
+        std::int64_t position;
         korvint::TextList rows;
     } cases[] = {
-        {"inside the hours", 12, false,
+        {"inside the hours", 12, false, 0,
          {"12:00:00 - s0.mp3", "12:03:20 - s1.mp3", cp1251("На 2 день: 10:00:00 - s2.mp3"),
           cp1251("*** На 2 день: 10:03:20 - конец ***")}},
-        {"before them, the head song held", 7, false,
+        {"before them, the head song held", 7, false, 0,
          {"09:00:00 - s0.mp3", "09:03:20 - s1.mp3", "09:06:40 - s2.mp3", cp1251("*** 09:10:00 - конец ***")}},
-        {"before them, the head song played by hand", 7, true,
+        {"before them, the head song held at a minute", 7, false, 60000,
+         {"08:59:00 - s0.mp3", "09:02:20 - s1.mp3", "09:05:40 - s2.mp3", cp1251("*** 09:09:00 - конец ***")}},
+        {"before them, the head song played by hand", 7, true, 0,
          {"07:00:00 - s0.mp3", "09:00:00 - s1.mp3", "09:03:20 - s2.mp3", cp1251("*** 09:06:40 - конец ***")}},
     };
     for (const auto& c : cases) {
         clock.set(platform::make_date_time(2026, 12, 15, c.hour));
         media.SetFileName("C:\\s0.mp3");
         media.Open();
+        media.SetPosition(c.position);
         if (c.playing) media.Play();
         build();
         EXPECT_EQ(korvint::TextList(rows().begin() + 1, rows().end()), c.rows) << c.name;
