@@ -83,7 +83,9 @@ public:
         QVariantMap metadata{{"mpris:trackid", QVariant::fromValue(QDBusObjectPath(service_.track_id()))}};
         if (!view.song_open) return metadata;
         metadata.insert("mpris:length", qlonglong(view.length_ms) * 1000);
-        metadata.insert("xesam:title", utf8(korvint::bare_name_of(view.song)));
+        metadata.insert("xesam:title", utf8(view.title));
+        if (!view.artist.empty()) metadata.insert("xesam:artist", QStringList{utf8(view.artist)});
+        if (!view.album.empty()) metadata.insert("xesam:album", utf8(view.album));
         if (const auto native = korvint::native_path_of(view.song)) {
             const QUrl url = QUrl::fromLocalFile(QString::fromStdString(native->string()));
             metadata.insert("xesam:url", url.toString(QUrl::FullyEncoded));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/housekeeping.h"
+#include "korvint/paths.h"
 
 namespace app {
 namespace {
@@ -34,6 +35,12 @@ MprisView mpris_view(engine::Engine& engine) {
     view.song = player.FileName();
     view.song_open = !view.song.empty();
     view.length_ms = view.song_open ? player.Length() : 0;
+    if (view.song_open) {
+        const platform::MediaTags tags = player.Tags();
+        view.title = tags.title.empty() ? korvint::bare_name_of(view.song) : tags.title;
+        view.artist = tags.artist;
+        view.album = tags.album;
+    }
     view.can_go_previous = view.song_open && !engine.lists.recent.lines.empty();
     view.status = status_of(player.Mode());
     return view;
@@ -42,7 +49,10 @@ MprisView mpris_view(engine::Engine& engine) {
 std::vector<const char*> changed_properties(const MprisView& before, const MprisView& after) {
     std::vector<const char*> names;
     if (before.status != after.status) names.push_back("PlaybackStatus");
-    if (before.song != after.song || before.length_ms != after.length_ms) names.push_back("Metadata");
+    if (before.song != after.song || before.length_ms != after.length_ms || before.title != after.title ||
+        before.artist != after.artist || before.album != after.album) {
+        names.push_back("Metadata");
+    }
     if (before.song_open != after.song_open) {
         for (const char* name : {"CanPlay", "CanPause", "CanSeek", "CanGoNext"}) names.push_back(name);
     }

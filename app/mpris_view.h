@@ -19,6 +19,10 @@ struct MprisView {
     MprisStatus status = MprisStatus::stopped;
     std::string song;             // the open song's drive path (Windows-1251), empty when none is open
     std::int64_t length_ms = 0;
+    // Windows-1251, from the song's tags as the play report reads them; the title falls back to the file's name.
+    std::string title;
+    std::string artist;
+    std::string album;
     bool song_open = false;       // play, pause, next and seek need an open song: commands wait for one
     bool can_go_previous = false;  // the recent-songs list has a song to go back to
     bool operator==(const MprisView&) const = default;

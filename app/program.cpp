@@ -56,6 +56,7 @@ Program::Program()
     : scratch_(std::make_unique<korvint::TKonfiguratsiya>()),
       engine_(player_, measuring_, [this] { return schedule_.MayWorkNow(); }) {
     engine_.scratch = scratch_.get();
+    engine_.next_work_start = [this](platform::DateTime from) { return schedule_.NextWorkStart(from); };
     load_program_lists(engine_);
     mini_ = std::make_unique<windows::TForm1>(engine_);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,9 @@ public:
     platform::MediaPlayer& player;
     platform::MeasuringPlayer& measuring;
     std::function<bool()> may_work_now;
+    // The first moment from the given one on that lies in work hours; none when the schedule has no
+    // working hour. Unset, the hours have no limit.
+    std::function<std::optional<platform::DateTime>(platform::DateTime)> next_work_start;
     korvint::TKonfiguratsiya* scratch = nullptr;
     bool started = false;
     std::string version = program_version;

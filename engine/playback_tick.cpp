@@ -14,6 +14,7 @@
 #include "engine/timetable.h"
 #include "engine/timetable_colours.h"
 #include "engine/work_coverage.h"
+#include "engine/work_hours.h"
 #include "korvint/app_identity.h"
 #include "korvint/error_log.h"
 #include "korvint/message_box.h"
@@ -263,6 +264,15 @@ void show_song_messages(Engine& engine, const ScratchValues& songs, const SongNa
     }
 }
 
+// The song label says that the schedule holds the music, and until when, where the song's name and times
+// would stand: the times of a song that does not move say nothing.
+void show_held_music(Engine& engine) {
+    static const std::string held = cp1251("Остановлена по графику");
+    const platform::DateTime now = platform::now();
+    engine.mini.song_name = held;
+    engine.mini.times_line = held_until_text(work_resumes(engine, now), now);
+}
+
 // The song label of the mini window: slider, song name, times and the seconds left.
 void paint_song_label(Engine& engine, const ScratchValues& songs, const SongNames& names,
                       const std::string& position_text, const std::string& length_text) {
@@ -278,6 +288,10 @@ void paint_song_label(Engine& engine, const ScratchValues& songs, const SongName
     mini.song_name = names.current;
     mini.times_line.assign(position_text).append("/").append(length_text);
     mini.seconds_left.clear();
+    if (held_by_schedule(engine)) {
+        show_held_music(engine);
+        return;
+    }
     if (engine.state.calibration_count > 0) {
         mini.times_line += korvint::fill_template(" - %d/%d", {std::to_string(engine.state.calibration_index + 1),
                                                              std::to_string(engine.state.calibration_count)});

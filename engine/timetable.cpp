@@ -1,6 +1,7 @@
 #include "engine/timetable.h"
 
 #include "engine/song_opening.h"
+#include "engine/work_hours.h"
 #include "korvint/app_identity.h"
 #include "korvint/date_time_text.h"
 #include "korvint/error_log.h"
@@ -32,10 +33,24 @@ std::string forecast_text(const Engine& engine) {
     return day_prefix(engine.timetable.forecast) + korvint::time_text(engine.timetable.forecast);
 }
 
+bool is_open_song(Engine& engine, const std::string& located) {
+    return korvint::lower_cp1251(engine.player.FileName()) == korvint::lower_cp1251(located);
+}
+
+// A song that would start outside work hours waits for them, as the player holds it. The open song at the
+// head goes on from its position when they begin, or plays now (a command of the user plays outside them).
+void wait_for_work_hours(Engine& engine, const std::string& located) {
+    const bool open_head = engine.timetable.counter == 0 && is_open_song(engine, located);
+    if (open_head && engine.player.Mode() == platform::MediaMode::playing) return;
+    const double played = open_head ? static_cast<double>(engine.player.Position()) / ms_per_day : 0;
+    Timetable& timetable = engine.timetable;
+    if (const auto start = work_resumes(engine, timetable.forecast + played)) timetable.forecast = *start - played;
+}
+
 // The length to count for an allowed, present song: the playing song's own length, its stored
 // duration, or what the measuring player reads (also when every duration is recomputed).
 std::int64_t measured_length(Engine& engine, const std::string& located, std::int64_t& duration) {
-    if (korvint::lower_cp1251(engine.player.FileName()) == korvint::lower_cp1251(located)) return engine.player.Length();
+    if (is_open_song(engine, located)) return engine.player.Length();
     if (duration != 0 && !engine.state.recompute_all) return duration;
     korvint::error_text = cp1251("<7> Не может проигрыватель открыть файл: ") + located;
     try {
@@ -54,11 +69,13 @@ void add_row(Engine& engine, int index, const std::string& song) {
     std::string& record = engine.lists.current.lines[static_cast<size_t>(index)];
     const std::string located = korvint::locate_file(song);
     const bool allowed = songlists::song_flag(record, 1) == "+";
+    const bool playable = allowed && korvint::file_present(located);
+    if (playable) wait_for_work_hours(engine, located);
     static const std::string forbidden = cp1251("<запрещен>");
     engine.timetable.lines.push_back((allowed ? forecast_text(engine) : forbidden) + " - " + korvint::file_name_of(located));
     std::int64_t duration = songlists::song_duration(record);
     engine.measuring.SetFileName(located);
-    if (allowed && korvint::file_present(located)) {
+    if (playable) {
         const std::int64_t length = measured_length(engine, located, duration);
         engine.timetable.forecast += static_cast<double>(length + engine.options.load_time) / ms_per_day;
     } else {

@@ -1,6 +1,6 @@
 // The schedule file and the tag-attribute reader: an attribute's value is a piece of the line; a day's
 // intervals written into its line read back; the intervals a check keeps pass the check again unchanged;
-// and any file answers whether the program may work at any moment of a week.
+// any file answers whether the program may work at any moment of a week, and when work begins again.
 #include <algorithm>
 
 #include "fuzz/fuzz_target.h"
@@ -49,7 +49,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& line : schedule) check_attribute(line, tag, attribute);
     for (const std::string& weekday : korvint::weekday_tags()) check_day(schedule, weekday);
     // Every hour of a week, and the last millisecond of each day.
-    for (int hour = 0; hour < 7 * 24; ++hour) korvint::may_work_at(schedule, a_monday + hour / 24.0);
+    bool works = false;
+    for (int hour = 0; hour < 7 * 24; ++hour) works = korvint::may_work_at(schedule, a_monday + hour / 24.0) || works;
     for (int day = 1; day <= 7; ++day) korvint::may_work_at(schedule, a_monday + day - 1.0 / 86400000);
+    // Music that the schedule holds begins again inside work hours, never before it was held; a week
+    // with an hour of work always has such a moment.
+    for (int hour = 0; hour < 7 * 24; hour += 5) {
+        const double from = a_monday + hour / 24.0 + 1.0 / 86400;
+        const auto start = korvint::next_work_start(schedule, from);
+        fuzz::require(!start || (*start >= from && korvint::may_work_at(schedule, *start)), "work begins inside work hours");
+        fuzz::require(start || !works, "a week with work hours has a next start");
+    }
     return 0;
 }

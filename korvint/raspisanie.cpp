@@ -142,4 +142,9 @@ bool TRaspisanie::MayWorkNow() {
     return may_work_at(lines_, platform::now());
 }
 
+std::optional<platform::DateTime> TRaspisanie::NextWorkStart(platform::DateTime from) {
+    reload_list(lines_, path_);
+    return next_work_start(lines_, from);
+}
+
 }  // namespace korvint

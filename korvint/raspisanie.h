@@ -5,9 +5,11 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "korvint/text_list.h"
+#include "platform/clock.h"
 
 class QLabel;
 class QLineEdit;
@@ -27,6 +29,8 @@ public:
     void ShowEditor();
     // Reads the file anew and tells whether now lies in today's working hours.
     bool MayWorkNow();
+    // Reads the file anew and tells when working hours next hold, from the moment on (see next_work_start).
+    std::optional<platform::DateTime> NextWorkStart(platform::DateTime from);
 
     QDialog& editor() { return *editor_; }
 

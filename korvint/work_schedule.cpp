@@ -1,6 +1,7 @@
 #include "korvint/work_schedule.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "korvint/conversions.h"
 #include "korvint/date_time_text.h"
@@ -17,6 +18,7 @@ constexpr size_t interval_step = 13;  // an interval and the "; " after it
 constexpr size_t time_length = 5;
 constexpr size_t end_time_offset = 6;
 constexpr std::int64_t whole_day_ms = 86400000;
+constexpr int days_in_week = 7;
 
 struct TimeCheck {
     bool valid = false;
@@ -106,6 +108,21 @@ bool may_work_at(const TextList& schedule, platform::DateTime moment) {
     const auto intervals = work_intervals(schedule, moment);
     return std::any_of(intervals.begin(), intervals.end(),
                        [now_ms](const WorkInterval& interval) { return interval.start <= now_ms && now_ms <= interval.end; });
+}
+
+std::optional<platform::DateTime> next_work_start(const TextList& schedule, platform::DateTime from) {
+    if (may_work_at(schedule, from)) return from;
+    const platform::DateTime today = std::floor(from);
+    // Today's later intervals first, then the following days; a week on, today's weekday comes again.
+    for (int day = 0; day <= days_in_week; ++day) {
+        std::optional<platform::DateTime> earliest;
+        for (const WorkInterval& interval : work_intervals(schedule, today + day)) {
+            const platform::DateTime start = today + day + static_cast<double>(interval.start) / whole_day_ms;
+            if (start > from && (!earliest || start < *earliest)) earliest = start;
+        }
+        if (earliest) return earliest;
+    }
+    return std::nullopt;
 }
 
 }  // namespace korvint

@@ -3,6 +3,7 @@
 //   <пн время="08.00-13.00; 14.00-20.00">
 // Up to six intervals hh.mm-hh.mm joined by "; "; no line or no intervals means the whole day.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,5 +44,9 @@ std::vector<WorkInterval> work_intervals(const TextList& schedule, platform::Dat
 
 // Whether the moment lies in its weekday's working hours; bounds are inclusive to the millisecond.
 bool may_work_at(const TextList& schedule, platform::DateTime moment);
+
+// The first moment from `from` on that lies in working hours: `from` itself inside them, else the earliest
+// start of an interval ahead within a week. None when no day of the week has a working hour.
+std::optional<platform::DateTime> next_work_start(const TextList& schedule, platform::DateTime from);
 
 }  // namespace korvint

@@ -184,6 +184,7 @@ void GstMediaPlayer::take_tags(GstMessage* message) {
     keep_tag(list, GST_TAG_TITLE, tags_.title);
     keep_tag(list, GST_TAG_ARTIST, tags_.artist);
     keep_tag(list, GST_TAG_ISRC, tags_.isrc);
+    keep_tag(list, GST_TAG_ALBUM, tags_.album);
     gst_tag_list_unref(list);
 }
 

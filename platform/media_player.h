@@ -16,6 +16,7 @@ struct MediaTags {
     std::string title;
     std::string artist;
     std::string isrc;
+    std::string album;
     bool operator==(const MediaTags&) const = default;
 };
 

@@ -2,7 +2,9 @@
 
 #include <QCloseEvent>
 #include <QCursor>
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 
 #include "engine/housekeeping.h"
 #include "engine/options.h"
@@ -28,8 +30,22 @@ using platform::cp1251;
 
 constexpr int client_width = 797;
 constexpr int client_height = 514;
+constexpr int player_button_width = 30;
 
-// The player picture: a press gives the command of the button under it.
+// The name and the effect of each button of the player picture, as this player carries the commands out.
+const std::array<const char*, 9> player_button_tips{
+    "Воспроизведение: играть песню; вне графика работы музыка тоже включается",
+    "Пауза: приостановить песню; повторное нажатие продолжает ее",
+    "Стоп: остановить песню; \"Воспроизведение\" продолжит ее с того же места",
+    "Следующая песня: перейти к следующей песне очереди",
+    "В начало песни: начать играющую песню сначала",
+    "Шаг: перемотать песню на секунду вперед",
+    "Предыдущая песня: вернуться к песне, которая играла перед этой",
+    "Запись: остановить музыку (звук не записывается); \"Воспроизведение\" продолжит песню",
+    "Извлечь: выдвинуть компакт-диск, с которого играет песня; песни с других дисков играют дальше",
+};
+
+// The player picture: a press gives the command of the button under it; each button has its own tooltip.
 class PlayerPicture : public QLabel {
 public:
     PlayerPicture(QWidget* parent, std::function<void(int)> press) : QLabel(parent), press_(std::move(press)) {
@@ -40,6 +56,19 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override { press_(event->position().toPoint().x()); }
+    bool event(QEvent* event) override {
+        if (event->type() != QEvent::ToolTip) return QLabel::event(event);
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const int button = help->pos().x() / player_button_width;
+        if (button < 0 || button >= static_cast<int>(player_button_tips.size())) {
+            QToolTip::hideText();
+            return true;
+        }
+        // The tip goes when the mouse leaves its button, so that the next button shows its own.
+        const QRect area(button * player_button_width, 0, player_button_width, height());
+        QToolTip::showText(help->globalPos(), windows::text(player_button_tips[static_cast<size_t>(button)]), this, area);
+        return true;
+    }
 
 private:
     std::function<void(int)> press_;

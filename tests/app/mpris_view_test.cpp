@@ -13,6 +13,7 @@
 
 using namespace app;
 using platform::MediaMode;
+using testing_support::cp1251;
 
 namespace {
 
@@ -145,6 +146,33 @@ TEST_F(Mpris, ViewFollowsThePlayerAndNamesWhatChanged) {
               (std::vector<const char*>{"PlaybackStatus", "Metadata", "CanPlay", "CanPause", "CanSeek", "CanGoNext",
                                         "CanGoPrevious"}));
     EXPECT_TRUE(changed_properties(view, view).empty());
+}
+
+// The metadata names the song by the tags that the play report reads; without a title tag the title is the
+// file's name. New tags of the same song are a change of the metadata.
+TEST_F(Mpris, MetadataComesFromTheSongsTags) {
+    const struct {
+        const char* name;
+        platform::MediaTags tags;
+        std::string title, artist, album;
+    } cases[] = {
+        {"no tags", {}, "a", "", ""},
+        {"all three", {cp1251("Песня"), cp1251("Ёлка"), "RUA011900001", cp1251("Альбом")}, cp1251("Песня"),
+         cp1251("Ёлка"), cp1251("Альбом")},
+        {"artist only", {"", cp1251("Ёлка"), "", ""}, "a", cp1251("Ёлка"), ""},
+    };
+    MprisView before = mpris_view(engine);
+    for (const auto& c : cases) {
+        media.tags[resolved("a")] = c.tags;
+        const MprisView view = mpris_view(engine);
+        EXPECT_EQ(view.title, c.title) << c.name;
+        EXPECT_EQ(view.artist, c.artist) << c.name;
+        EXPECT_EQ(view.album, c.album) << c.name;
+        if (view.title != before.title || view.artist != before.artist) {
+            EXPECT_EQ(changed_properties(before, view), (std::vector<const char*>{"Metadata"})) << c.name;
+        }
+        before = view;
+    }
 }
 
 TEST(JumpWatchTest, AJumpIsAMoveTheClockDoesNotExplain) {

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The desktop's media controls (MPRIS 2) against the real program on a session bus of its own, with
-# playerctl and dbus-send as the clients: the metadata names the playing file, Next skips the song
-# (the recent-songs list shows it) with a PropertiesChanged signal, PlayPause pauses and resumes, a jump
-# sends Seeked, bad input gives D-Bus errors or clamped positions, a flood of Next loses no list, and a
-# second copy leaves the name to the first.
+# playerctl and dbus-send as the clients: the metadata names the playing file and gives its artist and
+# album tags, Next skips the song (the recent-songs list shows it) with a PropertiesChanged signal,
+# PlayPause pauses and resumes, a jump sends Seeked, bad input gives D-Bus errors or clamped positions, a
+# flood of Next loses no list, and a second copy leaves the name to the first.
 # Usage: mpris_test.sh EXECUTABLE DRIVE_C
 set -uo pipefail
 if [ -z "${MPRIS_TEST_BUS:-}" ]; then
@@ -20,6 +20,10 @@ source "$(dirname "$0")/desktop.sh"
 desktop_setup mpris "$1" "$2"
 
 for i in 1 2 3 4; do make_song "$FOLDER/drive_c/Music/song$i.wav" 40 $((300 + 100 * i)); done
+# The second song carries an artist and an album but no title: its title stays the file's name.
+gst-launch-1.0 -q audiotestsrc num-buffers=$((40 * 44100 / 1024)) freq=500 ! audio/x-raw,rate=44100,channels=1 \
+    ! audioconvert ! taginject 'tags="artist=\"Ёлка\",album=\"Альбом\""' ! wavenc \
+    ! filesink location="$FOLDER/drive_c/Music/song2.wav"
 songs=('?:\Music\song1.wav' '?:\Music\song2.wav' '?:\Music\song3.wav' '?:\Music\song4.wav')
 write_text "$FOLDER/Список песен.txt" "${songs[@]}"
 write_text "$FOLDER/Программа.ini" "RadioButton=2" "Задержка=0" "CheckBox4.Checked=0"
@@ -58,6 +62,8 @@ identity=$(property Get string:org.mpris.MediaPlayer2 string:Identity)
 
 player next
 wait_until 5 title_is song2 || fail "Next did not skip song1 (title '$(player metadata xesam:title)')"
+[ "$(player metadata xesam:artist)" = Ёлка ] || fail "the artist of song2 is '$(player metadata xesam:artist)', not Ёлка"
+[ "$(player metadata xesam:album)" = Альбом ] || fail "the album of song2 is '$(player metadata xesam:album)', not Альбом"
 [ "$(read_text_line "$FOLDER/Список последних песен.txt" 1)" = '?:\Music\song1.wav' ] ||
     fail "the recent-songs list does not show the skipped song1"
 wait_until 5 signalled "song2" || fail "no PropertiesChanged signal named song2: $(tail -n 20 "$FOLDER/signals.log")"

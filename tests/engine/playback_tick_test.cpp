@@ -403,6 +403,44 @@ TEST_F(PlaybackTick, SongOpenedOutsideWorkHoursPlaysWhenTheyBegin) {
     EXPECT_TRUE(playing()) << "the next morning";
 }
 
+// While the schedule holds the music, the mini window's song label says so and when the music begins:
+// by the time today, with the weekday and the date on another day. A song stopped by hand shows its name.
+TEST_F(PlaybackTick, MiniWindowSaysUntilWhenTheScheduleHoldsTheMusic) {
+    const korvint::TextList hours{cp1251("<вт время=\"09.00-18.00\">"), cp1251("<ср время=\"10.00-18.00\">")};
+    engine.may_work_now = [&] { return korvint::may_work_at(hours, platform::now()); };
+    engine.next_work_start = [&](platform::DateTime from) { return korvint::next_work_start(hours, from); };
+    set_player_state("Play");
+    const std::string held = cp1251("Остановлена по графику");
+    const struct {
+        const char* name;
+        platform::DateTime now;
+        std::string until;  // empty: the song plays
+    } cases[] = {
+        {"before today's hours", platform::make_date_time(2026, 12, 15, 7), cp1251("до 09:00")},
+        {"after them", platform::make_date_time(2026, 12, 15, 18, 30), cp1251("до ср 16.12 10:00")},
+        {"inside them", platform::make_date_time(2026, 12, 16, 10, 0, 1), ""},
+    };
+    for (const auto& c : cases) {
+        clock.set(c.now);
+        run_program_for(1);
+        EXPECT_EQ(playing(), c.until.empty()) << c.name;
+        EXPECT_EQ(engine.mini.song_name, c.until.empty() ? "a.mp3" : held) << c.name;
+        if (!c.until.empty()) {
+            EXPECT_EQ(engine.mini.times_line, c.until) << c.name;
+        }
+    }
+
+    media.SetPosition(media.Length() - 1000);
+    clock.set(platform::make_date_time(2026, 12, 16, 18, 30));
+    run_program_for(2);
+    EXPECT_EQ(media.FileName(), resolved("b"));
+    EXPECT_EQ(engine.mini.times_line, cp1251("до чт 17.12 00:00")) << "a day without a line works all day";
+    give_player_command(engine, command_stop);
+    run_program_for(1);
+    EXPECT_FALSE(playing());
+    EXPECT_EQ(engine.mini.song_name, "b.mp3") << "stopped by hand, not by the schedule";
+}
+
 TEST_F(PlaybackTick, SongHeldByHandOutsideWorkHoursIsNotStartedWhenTheyBegin) {
     const korvint::TextList hours{cp1251("<вт время=\"09.00-18.00\">")};
     engine.may_work_now = [&] { return korvint::may_work_at(hours, platform::now()); };

@@ -2,6 +2,7 @@
 
 #include "korvint/error_log.h"
 #include "korvint/text_store.h"
+#include "korvint/work_schedule.h"
 #include "songlists/song_record.h"
 #include "tests/support/engine_fixture.h"
 
@@ -108,6 +109,43 @@ TEST_F(TimetableTest, PlayingSongCountsWithThePlayersLength) {
     build();
     EXPECT_EQ(rows()[2], "12:01:00 - s1.mp3");
     EXPECT_TRUE(measuring.opened.empty());
+}
+
+// Songs that would start outside work hours are forecast from the next start of them, as the player
+// holds them until then; the song that plays (by a command of the user) keeps the moment it began.
+TEST_F(TimetableTest, ForecastWaitsForWorkHours) {
+    const korvint::TextList hours{cp1251("<вт время=\"09.00-12.05\">"), cp1251("<ср время=\"10.00-18.00\">")};
+    engine.may_work_now = [&] { return korvint::may_work_at(hours, platform::now()); };
+    engine.next_work_start = [&](platform::DateTime from) { return korvint::next_work_start(hours, from); };
+    songs(3);
+    queue_of(3, 3);
+    media.lengths["C:\\s0.mp3"] = 200000;
+    const struct {
+        const char* name;
+        int hour;
+        bool playing;
+        std::int64_t position;
+        korvint::TextList rows;
+    } cases[] = {
+        {"inside the hours", 12, false, 0,
+         {"12:00:00 - s0.mp3", "12:03:20 - s1.mp3", cp1251("На 2 день: 10:00:00 - s2.mp3"),
+          cp1251("*** На 2 день: 10:03:20 - конец ***")}},
+        {"before them, the head song held", 7, false, 0,
+         {"09:00:00 - s0.mp3", "09:03:20 - s1.mp3", "09:06:40 - s2.mp3", cp1251("*** 09:10:00 - конец ***")}},
+        {"before them, the head song held at a minute", 7, false, 60000,
+         {"08:59:00 - s0.mp3", "09:02:20 - s1.mp3", "09:05:40 - s2.mp3", cp1251("*** 09:09:00 - конец ***")}},
+        {"before them, the head song played by hand", 7, true, 0,
+         {"07:00:00 - s0.mp3", "09:00:00 - s1.mp3", "09:03:20 - s2.mp3", cp1251("*** 09:06:40 - конец ***")}},
+    };
+    for (const auto& c : cases) {
+        clock.set(platform::make_date_time(2026, 12, 15, c.hour));
+        media.SetFileName("C:\\s0.mp3");
+        media.Open();
+        media.SetPosition(c.position);
+        if (c.playing) media.Play();
+        build();
+        EXPECT_EQ(korvint::TextList(rows().begin() + 1, rows().end()), c.rows) << c.name;
+    }
 }
 
 TEST_F(TimetableTest, RecomputeAllWalksTheWholeQueue) {

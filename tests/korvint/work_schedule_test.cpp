@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "korvint/date_time_text.h"
 #include "korvint/work_schedule.h"
 #include "tests/support/program_folder_fixture.h"
 #include "tests/support/recording_dialogs.h"
@@ -97,4 +100,41 @@ TEST(WorkSchedule, DayLinesAreFoundWithoutLetterCase) {
     EXPECT_EQ(friday.intervals, "08.00-09.00");
     EXPECT_EQ(find_day(schedule, cp1251("сб")).index, -1);
     EXPECT_EQ(day_line(cp1251("сб"), ""), cp1251("<сб время=\"\">"));
+}
+
+// Where music that the schedule holds begins again: at once inside working hours, else at the earliest
+// start ahead, today or on a later day; never when no day has a working hour.
+TEST(WorkSchedule, NextWorkStart) {
+    const TextList hours{cp1251("<пн время=\"14.00-20.00; 08.00-13.00\">"), cp1251("<вт время=\"22.00-02.00\">"),
+                         cp1251("<ср время=\"09.30-18.00\">")};
+    const TextList no_hours{cp1251("<пн время=\"22.00-02.00\">"), cp1251("<вт время=\"22.00-02.00\">"),
+                            cp1251("<ср время=\"22.00-02.00\">"), cp1251("<чт время=\"22.00-02.00\">"),
+                            cp1251("<пт время=\"22.00-02.00\">"), cp1251("<сб время=\"22.00-02.00\">"),
+                            cp1251("<вс время=\"22.00-02.00\">")};
+    const TextList only_monday{cp1251("<пн время=\"08.00-09.00\">"), cp1251("<вт время=\"22.00-02.00\">"),
+                               cp1251("<ср время=\"22.00-02.00\">"), cp1251("<чт время=\"22.00-02.00\">"),
+                               cp1251("<пт время=\"22.00-02.00\">"), cp1251("<сб время=\"22.00-02.00\">"),
+                               cp1251("<вс время=\"22.00-02.00\">")};
+    const struct {
+        const char* name;
+        TextList schedule;
+        platform::DateTime from;
+        std::optional<platform::DateTime> start;
+    } cases[] = {
+        {"inside the hours", hours, monday_at(8, 30), monday_at(8, 30)},
+        {"before the first interval", hours, monday_at(6, 0), monday_at(8, 0)},
+        {"in the break, intervals out of order", hours, monday_at(13, 30), monday_at(14, 0)},
+        {"a second after the end", hours, monday_at(20, 0, 1), monday_at(9, 30) + 2},
+        {"a day without a line", hours, monday_at(19, 0) + 2, monday_at(0, 0) + 3},
+        {"no schedule", {}, monday_at(3, 0), monday_at(3, 0)},
+        {"no working hour on any day", no_hours, monday_at(12, 0), std::nullopt},
+        {"the same weekday a week later", only_monday, monday_at(10, 0), monday_at(8, 0) + 7},
+    };
+    for (const auto& c : cases) {
+        const std::optional<platform::DateTime> start = next_work_start(c.schedule, c.from);
+        ASSERT_EQ(start.has_value(), c.start.has_value()) << c.name;
+        if (start) {
+            EXPECT_EQ(stamp_text(*start), stamp_text(*c.start)) << c.name;
+        }
+    }
 }

@@ -83,7 +83,7 @@ protected:
         }
         testing_support::make_audio_file(folder->native() / "short.mp3", 0.4);
         testing_support::make_tagged_wav(folder->native() / "tagged.wav", 0.4,
-                                         "title=\\\"Песня ☃\\\",artist=\\\"Ёлка\\\",isrc=\\\"RUA011900001\\\"");
+                                         "title=\\\"Песня ☃\\\",artist=\\\"Ёлка\\\",isrc=\\\"RUA011900001\\\",album=\\\"Альбом\\\"");
         std::ofstream(folder->native() / "text.mp3") << "this is no song\r\n";
         std::ifstream real(folder->native() / "song.mp3", std::ios::binary);
         std::string head(600, '\0');
@@ -185,7 +185,7 @@ TEST_F(RealPlayer, FilesThatAreNoSongsFailToOpen) {
 
 TEST_F(RealPlayer, TagsAreReadWhileOpening) {
     open("tagged.wav");
-    EXPECT_EQ(player.Tags(), (MediaTags{cp1251("Песня ?"), cp1251("Ёлка"), "RUA011900001"}));
+    EXPECT_EQ(player.Tags(), (MediaTags{cp1251("Песня ?"), cp1251("Ёлка"), "RUA011900001", cp1251("Альбом")}));
     open("song.wav");
     EXPECT_EQ(player.Tags(), MediaTags{}) << "a song without tags has none of the one before";
 }

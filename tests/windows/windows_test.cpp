@@ -1,10 +1,12 @@
 #include <QApplication>
+#include <QHelpEvent>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <functional>
 
@@ -274,6 +276,26 @@ TEST_F(ProgramWindows, RatingFindsTheSongAgainAfterTheListWasReloaded) {
 }
 
 // The blink picture hides no text of the labels below the buttons, with the longest numbers they show.
+// Each of the nine buttons of the player picture names itself and what it does in a tooltip of its own.
+TEST_F(ProgramWindows, EachPlayerButtonHasATooltipNamingIt) {
+    windows.main_window.show();
+    QWidget* picture = windows.main_window.findChild<QWidget*>("ImageMP");
+    const char* names[] = {"Воспроизведение", "Пауза", "Стоп", "Следующая песня", "В начало песни", "Шаг",
+                           "Предыдущая песня", "Запись", "Извлечь"};
+    QStringList tips;
+    for (int button = 0; button < 9; ++button) {
+        const QPoint at(30 * button + 15, 15);
+        QHelpEvent event(QEvent::ToolTip, at, picture->mapToGlobal(at));
+        QApplication::sendEvent(picture, &event);
+        const QString tip = QToolTip::text();
+        EXPECT_TRUE(tip.startsWith(QString::fromUtf8(names[button]) + ": ")) << button << " " << tip.toStdString();
+        EXPECT_GT(tip.size(), QString::fromUtf8(names[button]).size() + 10) << button << " says what it does";
+        tips << tip;
+    }
+    EXPECT_TRUE(tips[7].contains(QString::fromUtf8("остановить музыку"))) << tips[7].toStdString();
+    QToolTip::hideText();
+}
+
 TEST_F(ProgramWindows, BlinkPictureHidesNoText) {
     windows.main_window.show();
     engine.texts.label1 = cp1251("Остановлена по графику!");
