@@ -92,11 +92,16 @@ window_shown() { [ -n "$(window "$@")" ]; }
 window_gone() { [ -z "$(window "$@")" ]; }
 windows_shown() { xdotool search --onlyvisible --name "^$1\$" 2> /dev/null | wc -l; }
 
-# open_main_window : waits for the mini window and clicks its title, as a person opens the main window.
+# open_main_window : waits for the mini window and clicks its title, as a person opens the main window. A
+# click that comes while the program is still placing its windows after a start is lost, as it would be
+# for a person, who clicks again.
 open_main_window() {
     wait_until 20 window_shown "Мелодроник" 151 || fail "the mini window did not appear"
+    wait_until 10 click_mini_window_title || fail "a click on the mini window's title did not show the main window"
+}
+click_mini_window_title() {
     click "$(window "Мелодроник" 151)" 40 8
-    wait_until 10 window_shown "Мелодроник" 797 || fail "a click on the mini window's title did not show the main window"
+    wait_until 2 window_shown "Мелодроник" 797
 }
 
 # click WINDOW X Y : a left click at a point of the window's client area.

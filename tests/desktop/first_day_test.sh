@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The owner's first day: the program starts with an empty song list; the owner types the native path of
+# The owner's first day: the program starts with the default tunes as its list; the owner types the native path of
 # their music folder (flac, ogg and mp3 files in Cyrillic-named folders) into "Исходная папка:", presses
-# "Поиск", and the list plays those songs. A mistyped folder then leaves the list as it was, byte for
-# byte, and a second "Поиск" with the folder the window offers keeps every song and its flags.
+# "Поиск", says "Да" to replacing the tunes, and the list plays those songs. A mistyped folder then leaves the list as it was, byte for
+# byte, and a second "Поиск" with the folder the window offers adds a new song and keeps every other song
+# with its rating.
 # Usage: first_day_test.sh EXECUTABLE DRIVE_C
 set -uo pipefail
 # shellcheck source=desktop.sh
@@ -14,7 +15,6 @@ make_song "$music/Кино/Группа крови/Песня.flac" 2 300
 make_song "$music/Кино/Группа крови/Звезда.ogg" 2 400
 make_song "$music/Сборник/Осень.mp3" 2 500
 list="$FOLDER/Список песен.txt"
-: > "$list"
 write_text "$FOLDER/Программа.ini" "RadioButton=2" "CheckBox4.Checked=0"
 start_program
 
@@ -43,6 +43,7 @@ message_box() {
         xdotool getwindowgeometry "$id" 2> /dev/null | grep -qE 'Geometry: (151|797)x' || { echo "$id"; return; }
     done
 }
+new_song_lists() { find "$FOLDER" -maxdepth 1 -name 'Новые *.txt' | sort; }
 list_text() { iconv -f CP1251 -t UTF-8 "$list" | tr -d '\r'; }
 songs_in_list() { list_text | grep -c ':>' ; }
 played() { grep -q "$1" <(iconv -f CP1251 -t UTF-8 "$FOLDER/Список последних песен.txt" 2> /dev/null); }
@@ -50,21 +51,26 @@ played() { grep -q "$1" <(iconv -f CP1251 -t UTF-8 "$FOLDER/Список пос�
 open_song_lists
 type_source_folder "$music"
 press_search
+wait_until 10 window_shown "Список песен.txt" || fail "no question before the default tunes were replaced"
+[ -n "${SCREENSHOT:-}" ] && import -window root "${SCREENSHOT%.png}-question.png"
+press "$(window "Список песен.txt")" Tab  # from "Нет", the default, to "Да"
+xdotool key space
 wait_until 20 eval '[ "$(songs_in_list)" = 3 ]' || fail "the scan of $music did not give a list of its 3 songs: $(list_text)"
 close_song_lists
 for song in Песня.flac Звезда.ogg Осень.mp3; do
     wait_until 30 played "$song" || fail "$song was not played: recent songs $(iconv -f CP1251 -t UTF-8 "$FOLDER/Список последних песен.txt")"
 done
 
-# The owner's own marks on a song: forbidden and rated 7, with its duration; set while the program is closed.
+# The owner's own mark on a song: rated 7; set while the program is closed.
 stop_program
-mapfile -t marked < <(list_text | sed 's/^?\(:.*Осень\.mp3:>[0-9]*\).*$/-+7?\1|2000/')
+mapfile -t marked < <(list_text | sed 's/^[-+0-9]*\(?:.*Осень\.mp3:>[0-9]*|[0-9]*\)$/++7\1/')
 write_text "$list" "${marked[@]}"
-list_text | grep -q '^-+7?:.*|2000$' || fail "the test could not mark a song: $(list_text)"
-cp "$list" "$FOLDER/list-before"
+list_text | grep -q '^++7?:.*Осень\.mp3:>[0-9]*|[1-9]' || fail "the test could not mark a song: $(list_text)"
 start_program
 
 open_song_lists
+cp "$list" "$FOLDER/list-before"
+new_lists_before=$(new_song_lists)
 type_source_folder "$FOLDER/mistyped"
 press_search
 wait_until 10 eval '[ -n "$(message_box)" ]' || fail "a mistyped folder gave no message"
@@ -72,12 +78,16 @@ wait_until 10 eval '[ -n "$(message_box)" ]' || fail "a mistyped folder gave no 
 press "$(message_box)" Return
 sleep 1
 cmp -s "$list" "$FOLDER/list-before" || fail "a scan of a mistyped folder changed the list: $(list_text)"
-! ls "$FOLDER"/Новые\ *.txt > /dev/null 2>&1 || fail "a scan of a mistyped folder wrote a list of new songs"
+[ "$(new_song_lists)" = "$new_lists_before" ] || fail "a scan of a mistyped folder wrote a list of new songs"
 close_song_lists
 
-open_song_lists  # the window offers the folder that holds all of the list's songs
+# The window offers the folder that holds all of the list's songs, so a song new in another of its
+# folders comes in and every old song stays as it was.
+make_song "$music/Новое/Зима.wav" 2 600
+open_song_lists
 press_search
-sleep 3
-[ "$(songs_in_list)" = 3 ] || fail "a second scan of the offered folder did not keep the 3 songs: $(list_text)"
-list_text | grep -q '^-+7?:.*Осень\.mp3:>[0-9]*|2000$' || fail "a second scan lost the song's flags: $(list_text)"
-pass "a native path scans flac, ogg and mp3 songs that then play; a mistyped path changes nothing; the offered folder keeps the flags"
+wait_until 20 eval '[ "$(songs_in_list)" = 4 ]' || fail "a second scan of the offered folder did not add the new song: $(list_text)"
+lost=$(comm -23 <(iconv -f CP1251 -t UTF-8 "$FOLDER/list-before" | tr -d '\r' | sort) <(list_text | sort))
+[ -z "$lost" ] || fail "a second scan of the offered folder changed these songs or their flags: $lost"
+list_text | grep -q '^++7?:.*Осень\.mp3' || fail "the rating is gone: $(list_text)"
+pass "a native path scans flac, ogg and mp3 songs that then play; a mistyped path changes nothing; the offered folder keeps the ratings"

@@ -14,7 +14,7 @@ class PlayReport : public testing_support::EngineTest {
 protected:
     PlayReport() {
         play_songs({"a", "b", "c", "d"}, 60000);
-        media.tags[resolved("a")] = {cp1251("Песня; \"первая\""), cp1251("Ёлка"), "RUA011900001"};
+        media.tags[resolved("a")] = {cp1251("Песня; \"первая\""), cp1251("Ёлка"), "RUA011900001", ""};
     }
 
     // The user's "Next", carried out at once.
