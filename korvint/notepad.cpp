@@ -10,6 +10,7 @@
 #include "korvint/dialog_seam.h"
 #include "korvint/forms.h"
 #include "korvint/input_dialog.h"
+#include "korvint/path_text.h"
 #include "korvint/paths.h"
 #include "korvint/text_store.h"
 #include "korvint/widget_text.h"
@@ -120,7 +121,7 @@ private:
 
     void set_file_name(const std::string& file_name) {
         file_name_ = file_name;
-        panel_->setText(to_widget_text(file_name));
+        panel_->setText(shown_path(file_name));
     }
     // A name chosen in this window is the one "Сохранить" writes from now on.
     void choose_file_name(const std::string& file_name) {

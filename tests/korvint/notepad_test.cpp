@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "korvint/notepad.h"
+#include "korvint/path_text.h"
 #include "korvint/text_store.h"
 #include "korvint/widget_text.h"
 #include "tests/support/program_folder_fixture.h"
@@ -49,6 +50,7 @@ protected:
     }
 
     static QPlainTextEdit* memo(QWidget* window) { return window->findChild<QPlainTextEdit*>("Memo"); }
+    // The status bar names the file as a person reads it, in native form.
     static std::string status(QWidget* window) {
         return from_widget_text(window->findChild<QStatusBar*>("StatusBar")->findChild<QLabel*>()->text());
     }
@@ -69,7 +71,7 @@ TEST_F(Notepad, WindowShowsTheLinesAndTheFileName) {
     EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Блокнот"));
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(memo(window)->toPlainText(), "a\n\nb\n");
-    EXPECT_EQ(status(window), folder.file("x.txt"));
+    EXPECT_EQ(status(window), shown_path_text(folder.file("x.txt")));
     EXPECT_EQ(font_size(window), 8);
     QStringList menus;
     for (QAction* action : window->findChildren<QAction*>()) menus << action->text();
@@ -105,7 +107,7 @@ TEST_F(Notepad, SaveAsksForANameOnlyWhenTheWindowHasNoneOfItsOwn) {
         dialogs.chosen_save_names = {chosen};
         click(window, "Сохранить");
         EXPECT_EQ(dialogs.save_folders.size(), 1u) << c.what;
-        EXPECT_EQ(status(window), chosen) << c.what;
+        EXPECT_EQ(status(window), shown_path_text(chosen)) << c.what;
         EXPECT_EQ(file_lines(chosen), TextList{"new"}) << c.what;
         memo(window)->setPlainText("newer\n\n");
         click(window, "Сохранить");
@@ -137,7 +139,7 @@ TEST_F(Notepad, OpenShowsTheChosenFileAndSaveWritesThere) {
     click(window, "Открыть...");
     EXPECT_EQ(dialogs.file_filters, (std::vector<std::string>{""}));
     EXPECT_EQ(memo(window)->toPlainText(), QString::fromUtf8("первая\n2\n"));
-    EXPECT_EQ(status(window), other);
+    EXPECT_EQ(status(window), shown_path_text(other));
     memo(window)->moveCursor(QTextCursor::End);
     memo(window)->insertPlainText("3\n");
     click(window, "Сохранить");
@@ -173,8 +175,8 @@ TEST_F(Notepad, TwoWindowsKeepTheirOwnTextsFileNamesAndFontSizes) {
     click(first, "Сохранить");
     EXPECT_EQ(font_size(first), 8);
     EXPECT_EQ(font_size(second), 18);
-    EXPECT_EQ(status(first), folder.file("1.txt"));
-    EXPECT_EQ(status(second), folder.file("3.txt"));
+    EXPECT_EQ(status(first), shown_path_text(folder.file("1.txt")));
+    EXPECT_EQ(status(second), shown_path_text(folder.file("3.txt")));
     EXPECT_EQ(file_lines(folder.file("1.txt")), TextList{"one"});
     EXPECT_EQ(file_lines(folder.file("3.txt")), TextList{"two"});
     click(first, "Выход");
