@@ -1,13 +1,19 @@
-// Plays 20 generated one-second wav files through the real engine ticks (audio to "fakesink sync=true")
-// and prints the median gap between the end of one song and the start of the next, the whole run's wall
-// time against the summed length of the songs, and the load time that the program's own calibration
-// ("Загрузка=") measures over the same files.
+// Plays generated two-second songs through the real engine ticks, the audio going to a fakesink that
+// reports every buffer as it renders it, and prints the gap a listener hears between the last sound of one
+// song and the first sound of the next: for wav, for mp3 with the header that states its length and for
+// mp3 without it, with the ratios to wav; the whole run's wall time against the sound rendered; and the
+// load time that the program's own calibration ("Загрузка=") measures over the wav files.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <gst/gst.h>
+
 #include <algorithm>
-#include <functional>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -18,55 +24,107 @@
 
 namespace {
 
-constexpr int song_count = 20;
-constexpr double song_seconds = 1.0;
+constexpr int song_count = 10;
+// Long enough that the player learns the length of an mp3 without the header only while playing it.
+constexpr double song_seconds = 2.0;
 
-// The real player, with the moment of every Play call noted.
-class TimedPlayer : public platform::MediaPlayer {
-public:
-    explicit TimedPlayer(platform::MediaPlayer& real) : real_(real) { clock_.start(); }
-    std::vector<double> starts_ms;
-    std::vector<std::int64_t> lengths_ms;
-
-    void Open() override {
-        real_.SetFileName(FileName());
-        started_ = false;
-        real_.Open();
-    }
-    void Close() override { real_.Close(); }
-    // Only the first Play of a song starts it; later ones (a ">Play" command) find it playing.
-    void Play() override {
-        if (!started_) {
-            starts_ms.push_back(static_cast<double>(clock_.nsecsElapsed()) / 1e6);
-            lengths_ms.push_back(real_.Length());
-            started_ = true;
-        }
-        real_.Play();
-    }
-    void Pause() override { real_.Pause(); }
-    void Stop() override { real_.Stop(); }
-    void Next() override { real_.Next(); }
-    void Previous() override { real_.Previous(); }
-    void Step() override { real_.Step(); }
-    void StartRecording() override { real_.StartRecording(); }
-    void Eject() override { real_.Eject(); }
-    std::int64_t Position() override { return real_.Position(); }
-    void SetPosition(std::int64_t position) override { real_.SetPosition(position); }
-    std::int64_t Length() override { return real_.Length(); }
-    platform::MediaMode Mode() override { return real_.Mode(); }
-    platform::MediaTags Tags() override { return real_.Tags(); }
-    void Reset() override { real_.Reset(); }
-    void SetEndHandler(std::function<void()> handler) override { real_.SetEndHandler(std::move(handler)); }
-
-private:
-    platform::MediaPlayer& real_;
-    QElapsedTimer clock_;
-    bool started_ = false;
+struct SongKind {
+    std::string label;
+    std::string extension;
+    bool mp3_length_header = false;
 };
 
-std::vector<std::string> song_names() {
+const std::vector<SongKind> kinds{{"wav", "wav"}, {"mp3", "mp3", true}, {"mp3 without length header", "mp3"}};
+
+// One buffer as the sink rendered it: when, and where in its song.
+struct Rendered {
+    double at_ms;
+    GstClockTime position;
+    GstClockTime duration;
+};
+
+// Every buffer that any fakesink renders from its making on; the sink must be made with
+// signal-handoffs=true.
+class RenderLog {
+public:
+    RenderLog() {
+        gst_object_unref(gst_element_factory_make("fakesink", nullptr));
+        signal_ = g_signal_lookup("handoff", g_type_from_name("GstFakeSink"));
+        hook_ = g_signal_add_emission_hook(signal_, 0, note, this, nullptr);
+        clock_.start();
+    }
+    ~RenderLog() { g_signal_remove_emission_hook(signal_, hook_); }
+    RenderLog(const RenderLog&) = delete;
+    RenderLog& operator=(const RenderLog&) = delete;
+
+    std::vector<Rendered> take() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(buffers_, {});
+    }
+    std::vector<Rendered> buffers() {
+        std::lock_guard lock(mutex_);
+        return buffers_;
+    }
+
+private:
+    static gboolean note(GSignalInvocationHint*, guint, const GValue* values, gpointer self) {
+        auto* log = static_cast<RenderLog*>(self);
+        const auto* buffer = static_cast<GstBuffer*>(g_value_get_boxed(&values[1]));
+        std::lock_guard lock(log->mutex_);
+        log->buffers_.push_back({static_cast<double>(log->clock_.nsecsElapsed()) / 1e6, GST_BUFFER_PTS(buffer),
+                                 GST_BUFFER_DURATION(buffer)});
+        return TRUE;
+    }
+
+    guint signal_ = 0;
+    gulong hook_ = 0;
+    QElapsedTimer clock_;
+    std::mutex mutex_;
+    std::vector<Rendered> buffers_;
+};
+
+// A song begins where the position falls back.
+bool starts_song(const std::vector<Rendered>& buffers, size_t k) {
+    return k == 0 || buffers[k].position < buffers[k - 1].position;
+}
+
+int songs_started(const std::vector<Rendered>& buffers) {
+    int count = 0;
+    for (size_t k = 0; k < buffers.size(); ++k) count += starts_song(buffers, k) ? 1 : 0;
+    return count;
+}
+
+// The buffers of the first `count` songs: the queue may start over before the run is seen to end.
+std::vector<Rendered> first_songs(std::vector<Rendered> buffers, int count) {
+    int started = 0;
+    for (size_t k = 0; k < buffers.size(); ++k) {
+        started += starts_song(buffers, k) ? 1 : 0;
+        if (started > count) buffers.resize(k);
+    }
+    return buffers;
+}
+
+// From the end of the last buffer of each song to the render of the next song's first one.
+std::vector<double> heard_gaps(const std::vector<Rendered>& buffers) {
+    std::vector<double> gaps;
+    for (size_t k = 1; k < buffers.size(); ++k) {
+        if (!starts_song(buffers, k)) continue;
+        const Rendered& last = buffers[k - 1];
+        gaps.push_back(buffers[k].at_ms - last.at_ms - static_cast<double>(last.duration) / 1e6);
+    }
+    std::sort(gaps.begin(), gaps.end());
+    return gaps;
+}
+
+double rendered_ms(const std::vector<Rendered>& buffers) {
+    double sum = 0;
+    for (const Rendered& buffer : buffers) sum += static_cast<double>(buffer.duration) / 1e6;
+    return sum;
+}
+
+std::vector<std::string> song_names(const SongKind& kind) {
     std::vector<std::string> names;
-    for (int i = 0; i < song_count; ++i) names.push_back("song" + std::to_string(i) + ".wav");
+    for (int i = 0; i < song_count; ++i) names.push_back("song" + std::to_string(i) + "." + kind.extension);
     return names;
 }
 
@@ -76,41 +134,13 @@ void run_until(const std::function<bool()>& done, int limit_ms) {
     while (!done() && clock.elapsed() < limit_ms) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-}  // namespace
+double median(const std::vector<double>& sorted) { return sorted.empty() ? 0.0 : sorted[sorted.size() / 2]; }
 
-int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    platform::GstMediaPlayer gst_player;
-    TimedPlayer timed_player(gst_player);
-    TimedPlayer* timed = &timed_player;
-    platform::MediaPlayer* real = &gst_player;
-    testing_support::RealEngine rig(song_names(), song_seconds, timed);
+// The program's own calibration over the songs just played: N = song_count - 1 intervals.
+void calibrate(testing_support::RealEngine& rig, engine::TickDriver& driver, const SongKind& kind) {
     engine::Engine& engine = *rig.engine;
-
-    engine::TickDriver driver(engine);
-    QElapsedTimer wall;
-    wall.start();
-    driver.start_playback();
-    run_until([&] { return timed->starts_ms.size() == song_count && real->Position() >= real->Length(); }, 60000);
-    const double wall_ms = static_cast<double>(wall.nsecsElapsed()) / 1e6;
-
-    std::vector<double> gaps;
-    double summed_ms = 0;
-    for (size_t k = 0; k < timed->starts_ms.size(); ++k) {
-        summed_ms += static_cast<double>(timed->lengths_ms[k]);
-        if (k + 1 < timed->starts_ms.size()) {
-            gaps.push_back(timed->starts_ms[k + 1] - timed->starts_ms[k] - static_cast<double>(timed->lengths_ms[k]));
-        }
-    }
-    std::sort(gaps.begin(), gaps.end());
-    std::printf("%zu songs played; median gap between songs %.1f ms (aim: below 40 ms), largest %.1f ms\n",
-                timed->starts_ms.size(), gaps.empty() ? 0.0 : gaps[gaps.size() / 2], gaps.empty() ? 0.0 : gaps.back());
-    std::printf("wall time %.0f ms against the summed song length %.0f ms: ratio %.3f\n", wall_ms, summed_ms,
-                wall_ms / summed_ms);
-
-    // The program's own calibration over the same files: N = 19 intervals between 20 openings.
     engine.lists.queue.lines.clear();
-    for (const std::string& name : song_names()) {
+    for (const std::string& name : song_names(kind)) {
         engine.lists.queue.lines.push_back(testing_support::RealEngine::stored_path(name));
     }
     korvint::save_list(engine.lists.queue.lines, engine.lists.queue.path);
@@ -118,10 +148,44 @@ int main(int argc, char** argv) {
     engine.state.calibration_items.assign(song_count, {});
     engine.state.calibration_index = -1;
     korvint::write_player_state(engine.scratch_path(), ">Play");
-    timed->SetFileName("");
+    rig.gst_player.SetFileName("");
     driver.start_playback();
     run_until([&] { return engine.state.calibration_count == 0; }, 60000);
-    std::printf("the program's calibration measured %s ms\n",
+    std::printf("the program's calibration over the %s songs measured %s ms\n", kind.label.c_str(),
                 korvint::read_entry(engine.lists.settings.lines, platform::cp1251("Загрузка="), "?").c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    platform::ensure_gstreamer();
+    RenderLog log;
+    std::vector<double> medians;
+    for (const SongKind& kind : kinds) {
+        testing_support::RealEngine rig(song_names(kind), song_seconds, nullptr, kind.mp3_length_header);
+        setenv("MELODRONIK_AUDIO_SINK", "fakesink sync=true signal-handoffs=true", 1);
+        engine::TickDriver driver(*rig.engine);
+        log.take();
+        QElapsedTimer wall;
+        wall.start();
+        driver.start_playback();
+        run_until([&] {
+            const int started = songs_started(log.buffers());
+            return started > song_count ||
+                   (started == song_count && rig.gst_player.Position() >= rig.gst_player.Length());
+        }, 60000);
+        const double wall_ms = static_cast<double>(wall.nsecsElapsed()) / 1e6;
+        const std::vector<Rendered> buffers = first_songs(log.take(), song_count);
+        const std::vector<double> gaps = heard_gaps(buffers);
+        medians.push_back(median(gaps));
+        std::printf("%s: %d songs heard; median heard gap %.1f ms, largest %.1f ms; wall time %.0f ms against "
+                    "%.0f ms of sound: ratio %.3f\n", kind.label.c_str(), songs_started(buffers), medians.back(),
+                    gaps.empty() ? 0.0 : gaps.back(), wall_ms, rendered_ms(buffers), wall_ms / rendered_ms(buffers));
+        if (&kind == &kinds.front()) calibrate(rig, driver, kind);
+    }
+    std::printf("song_gap_bench: heard gap wav %.1f ms, mp3 %.1f ms = %.2fx wav, mp3 without length header %.1f ms "
+                "= %.2fx wav (aim: at most 1.5x)\n", medians[0], medians[1], medians[1] / medians[0], medians[2],
+                medians[2] / medians[0]);
     return 0;
 }

@@ -25,17 +25,24 @@ void GstMeasuringPlayer::Open() {
     Close();
     const auto native = drive_table().native_path(FileName());
     if (!native) throw MediaError("no drive holds " + FileName());
-    gchar* uri = gst_filename_to_uri(native->c_str(), nullptr);
+    const auto length = read_length(*native);
+    if (!length) throw MediaError("cannot play " + native->string());
+    length_ = *length;
+}
+
+std::optional<std::int64_t> GstMeasuringPlayer::read_length(const std::filesystem::path& file) {
+    gchar* uri = gst_filename_to_uri(file.c_str(), nullptr);
     GError* error = nullptr;
     GstDiscovererInfo* info = gst_discoverer_discover_uri(discoverer_, uri, &error);
     g_free(uri);
     const bool playable = info && !error && gst_discoverer_info_get_result(info) == GST_DISCOVERER_OK;
     GList* audio = playable ? gst_discoverer_info_get_audio_streams(info) : nullptr;
-    if (audio) length_ = static_cast<std::int64_t>(gst_discoverer_info_get_duration(info) / GST_MSECOND);
+    std::optional<std::int64_t> length;
+    if (audio) length = static_cast<std::int64_t>(gst_discoverer_info_get_duration(info) / GST_MSECOND);
     gst_discoverer_stream_info_list_free(audio);
     if (info) g_object_unref(info);
     if (error) g_error_free(error);
-    if (!audio) throw MediaError("cannot play " + native->string());
+    return length;
 }
 
 void GstMeasuringPlayer::Close() { length_ = 0; }

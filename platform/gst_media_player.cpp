@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <future>
 #include <thread>
 #include <utility>
 
@@ -146,7 +147,7 @@ void GstMediaPlayer::Open() {
     open_ = true;
     mode_ = MediaMode::stopped;
     refresh_length();
-    if (length_ == 0) length_ = estimated_length();
+    if (length_ == 0) start_length_pass(*native);
 }
 
 void GstMediaPlayer::Close() {
@@ -155,6 +156,7 @@ void GstMediaPlayer::Close() {
 }
 
 void GstMediaPlayer::forget_song() {
+    drop_length_pass();
     held_position_.reset();
     open_ = false;
     ended_ = false;
@@ -298,15 +300,21 @@ void GstMediaPlayer::Eject() {
     QProcess::startDetached("eject", {QString::fromStdString(drive->root.string())});
 }
 
-std::int64_t GstMediaPlayer::estimated_length() {
+void GstMediaPlayer::start_length_pass(const std::filesystem::path& file) {
     if (!estimator_) estimator_ = std::make_unique<GstMeasuringPlayer>();
-    estimator_->SetFileName(FileName());
-    try {
-        estimator_->Open();
-    } catch (const MediaError&) {
-        return 0;
-    }
-    return estimator_->Length();
+    length_pass_ = std::async(std::launch::async, [estimator = estimator_.get(), file] {
+        return estimator->read_length(file).value_or(0);
+    });
+}
+
+std::int64_t GstMediaPlayer::known_length() {
+    if (length_pass_.valid()) length_ = std::max(length_, length_pass_.get());
+    return length_;
+}
+
+void GstMediaPlayer::drop_length_pass() {
+    if (length_pass_.valid()) length_pass_.wait();
+    length_pass_ = {};
 }
 
 std::int64_t GstMediaPlayer::playing_position() {
@@ -324,13 +332,15 @@ std::int64_t GstMediaPlayer::playing_position() {
 std::int64_t GstMediaPlayer::Position() {
     poll_bus();
     if (!open_) return 0;
-    return ended_ ? length_ : playing_position();
+    return ended_ ? known_length() : playing_position();
 }
 
 void GstMediaPlayer::SetPosition(std::int64_t position) {
     poll_bus();
     if (!open_) return;
-    if (position >= length_) {
+    // The opening of every song seeks to its saved position, mostly 0, which needs no length: the
+    // opening does not wait for a length pass.
+    if (position > 0 && position >= known_length()) {
         Next();
         return;
     }
@@ -349,7 +359,7 @@ std::int64_t GstMediaPlayer::Length() {
     poll_bus();
     // Not asked of GStreamer: a length that was only an estimate grows with every position asked past it,
     // and the ticks ask for the position just before the length, twenty times a second.
-    return open_ ? length_ : 0;
+    return open_ ? known_length() : 0;
 }
 
 MediaMode GstMediaPlayer::Mode() {

@@ -2,7 +2,9 @@
 // The playback player on a GStreamer playbin, audio only, synchronous: Open prerolls the song before it
 // returns. The audio output is the system's default; the environment variable MELODRONIK_AUDIO_SINK
 // replaces it with a GStreamer description (tests use "fakesink sync=true").
+#include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -57,9 +59,14 @@ private:
     void forget_song();
     void take_tags(GstMessage* message);
     void refresh_length();
-    // The length as the measuring player reads it, for songs whose length the playbin learns only while
-    // playing (mp3 without a header that states it); 0 when unknown.
-    std::int64_t estimated_length();
+    // Reads the length the measuring player's way on a thread of its own, for songs whose length the
+    // playbin learns only while playing (mp3 without a header that states it): the pass takes tens of
+    // milliseconds for a long song, and the song starts meanwhile.
+    void start_length_pass(const std::filesystem::path& file);
+    // The length, with the pass's answer once it is asked for (waiting for the pass if it still runs).
+    std::int64_t known_length();
+    // Lets a running pass finish and forgets its answer.
+    void drop_length_pass();
     // The position while the song has not ended; grows the length when the song plays past it.
     std::int64_t playing_position();
 
@@ -67,6 +74,8 @@ private:
     GstBus* bus_ = nullptr;  // the playbin's, held with it
     std::unique_ptr<EndRelay> end_relay_;
     std::unique_ptr<GstMeasuringPlayer> estimator_;
+    // Uses estimator_ while it runs: goes before it.
+    std::future<std::int64_t> length_pass_;
     bool open_ = false;
     bool ended_ = false;
     MediaMode mode_ = MediaMode::not_ready;

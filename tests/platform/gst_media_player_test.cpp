@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -22,6 +23,8 @@ using testing_support::ProgramFolder;
 namespace {
 
 constexpr double song_seconds = 1.5;
+// Long enough that the playbin never learns the length of an mp3 without a length header while opening.
+constexpr double long_song_seconds = 4;
 // Every type the player takes that this system can write (no encoder writes ape).
 const std::vector<std::string> all_types{"wav", "mp3", "wma", "amr", "mid", "flac", "ogg", "opus", "m4a", "aac", "wv", "aiff"};
 
@@ -82,6 +85,7 @@ protected:
             testing_support::make_audio_file(folder->native() / (std::string("song.") + type), song_seconds);
         }
         testing_support::make_audio_file(folder->native() / "short.mp3", 0.4);
+        testing_support::make_audio_file(folder->native() / "long.mp3", long_song_seconds);
         testing_support::make_tagged_wav(folder->native() / "tagged.wav", 0.4,
                                          "title=\\\"Песня ☃\\\",artist=\\\"Ёлка\\\",isrc=\\\"RUA011900001\\\",album=\\\"Альбом\\\"");
         std::ofstream(folder->native() / "text.mp3") << "this is no song\r\n";
@@ -168,6 +172,65 @@ TEST_F(RealPlayer, NaturalEndReportsPositionEqualToLength) {
     wait_ms(100);
     EXPECT_EQ(player.Position(), player.Length()) << "the end stays the end";
     EXPECT_EQ(player.Mode(), MediaMode::stopped);
+}
+
+// The threads on which any discoverer was asked to read a file, as its log lines name them.
+class DiscovererThreads {
+public:
+    DiscovererThreads() {
+        gst_debug_remove_log_function(gst_debug_log_default);
+        gst_debug_add_log_function(note, this, nullptr);
+        gst_debug_set_threshold_for_name("discoverer", GST_LEVEL_DEBUG);
+        gst_debug_set_active(TRUE);
+    }
+    ~DiscovererThreads() {
+        gst_debug_set_active(was_active_);
+        gst_debug_unset_threshold_for_name("discoverer");
+        gst_debug_remove_log_function(note);
+        gst_debug_add_log_function(gst_debug_log_default, nullptr, nullptr);
+    }
+    DiscovererThreads(const DiscovererThreads&) = delete;
+    DiscovererThreads& operator=(const DiscovererThreads&) = delete;
+
+    std::vector<GThread*> threads() {
+        std::lock_guard lock(mutex_);
+        return threads_;
+    }
+
+private:
+    static void note(GstDebugCategory* category, GstDebugLevel, const gchar*, const gchar* function, gint, GObject*,
+                     GstDebugMessage*, gpointer self) {
+        auto* watcher = static_cast<DiscovererThreads*>(self);
+        if (std::strcmp(gst_debug_category_get_name(category), "discoverer") != 0 ||
+            std::strcmp(function, "gst_discoverer_discover_uri") != 0) {
+            return;
+        }
+        std::lock_guard lock(watcher->mutex_);
+        watcher->threads_.push_back(g_thread_self());
+    }
+
+    const bool was_active_ = gst_debug_is_active();
+    std::mutex mutex_;
+    std::vector<GThread*> threads_;
+};
+
+// An mp3 without the header that states its length is read through once for its length, which takes
+// tens of milliseconds for a long song: never on the thread that opens and plays it.
+TEST_F(RealPlayer, AnMp3WithoutLengthHeaderIsMeasuredOffTheOpeningThreadAndEndsRight) {
+    DiscovererThreads discoverers;
+    open("long.mp3");
+    player.SetPosition(0);
+    player.Play();
+    EXPECT_NEAR(player.Length(), long_song_seconds * 1000, 150);
+    player.SetPosition(player.Length() - 300);
+    QElapsedTimer clock;
+    clock.start();
+    while (player.Position() < player.Length() && clock.elapsed() < 5000) wait_ms(20);
+    EXPECT_EQ(player.Position(), player.Length());
+    EXPECT_NEAR(player.Length(), long_song_seconds * 1000, 150);
+    const std::vector<GThread*> threads = discoverers.threads();
+    ASSERT_FALSE(threads.empty());
+    for (GThread* thread : threads) EXPECT_NE(thread, g_thread_self());
 }
 
 TEST_F(RealPlayer, FilesThatAreNoSongsFailToOpen) {

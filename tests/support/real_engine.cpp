@@ -9,7 +9,8 @@
 
 namespace testing_support {
 
-RealEngine::RealEngine(const std::vector<std::string>& songs, double seconds, platform::MediaPlayer* player) {
+RealEngine::RealEngine(const std::vector<std::string>& songs, double seconds, platform::MediaPlayer* player,
+                       bool mp3_length_header) {
     setenv("MELODRONIK_AUDIO_SINK", "fakesink sync=true", 1);
     korvint::primary_copy = true;
     korvint::set_error_log_path(folder.file("Ошибки программы.txt"));
@@ -18,7 +19,7 @@ RealEngine::RealEngine(const std::vector<std::string>& songs, double seconds, pl
     engine->scratch = scratch.get();
     korvint::TextList paths;
     for (const std::string& song : songs) {
-        make_audio_file(folder.native() / "drive_c/Music" / song, seconds);
+        make_audio_file(folder.native() / "drive_c/Music" / song, seconds, mp3_length_header);
         paths.push_back(stored_path(song));
     }
     engine::Lists& lists = engine->lists;

@@ -17,8 +17,10 @@ class RealEngine {
 public:
     // Makes the songs ("a.wav", ...) of the given length in drive_c\Music, lists them in the current list
     // and the play queue in that order, and sets the player state to ">Play". `player` may wrap the real
-    // playback player (a timing decorator, say); nullptr uses it directly.
-    RealEngine(const std::vector<std::string>& songs, double seconds, platform::MediaPlayer* player = nullptr);
+    // playback player (a timing decorator, say); nullptr uses it directly. mp3 songs get the header that
+    // states their length only when asked.
+    RealEngine(const std::vector<std::string>& songs, double seconds, platform::MediaPlayer* player = nullptr,
+               bool mp3_length_header = false);
     ~RealEngine();
 
     static std::string stored_path(const std::string& song) { return "?:\\Music\\" + song; }
