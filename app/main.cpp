@@ -6,7 +6,7 @@
 #include <iostream>
 
 #include "app/command_line.h"
-#include "app/malloc_tuning.h"
+#include "app/malloc_arenas.h"
 #include "app/program.h"
 #include "app/startup.h"
 #include "korvint/dialog_seam.h"
