@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/command_line.h"
+#include "app/malloc_arenas.h"
 #include "app/program.h"
 #include "app/startup.h"
 #include "korvint/dialog_seam.h"
@@ -28,6 +29,7 @@ void quiet_headless_warnings() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    app::limit_malloc_arenas();
     const std::string program_name = std::filesystem::path(argv[0]).filename().string();
     if (const auto exit_code = app::answer_command_line(program_name, {argv + 1, argv + argc}, std::cout, std::cerr)) {
         return *exit_code;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "app/delay_window.h"
+#include "app/malloc_arenas.h"
 #include "app/program_restart.h"
 #include "app/startup.h"
 #include "engine/play_report.h"
@@ -65,6 +66,7 @@ bool Program::start() {
     if (!korvint::confirm_second_copy()) return false;
     windows_ = std::make_unique<windows::ProgramWindows>(engine_, schedule_, *mini_, [this] { close(); });
     engine_.hooks.restart_program = restart_program;
+    engine_.hooks.song_opened = give_back_free_memory;
     start_engine(engine_);
     windows_->driver.follow_engine();
     if (korvint::primary_copy) mpris_ = std::make_unique<MprisService>(engine_, windows_->driver);

@@ -204,6 +204,7 @@ struct Hooks {
     std::function<void()> restart_program;
     std::function<void()> updater_dialog;    // CheckBox2 switched on
     std::function<void()> display_tick;      // the mini window's display tick, once, when CheckBox4 changed
+    std::function<void()> song_opened;       // the player opened another song; the one before is closed
 };
 
 // Width of the mini window's song label and its font size, for the progress values.

@@ -99,6 +99,7 @@ bool open_head_song(Engine& engine) {
     follow_new_song(engine, song);
     set_presence(engine, "+");
     state.failures = 0;
+    if (engine.hooks.song_opened) engine.hooks.song_opened();
     return true;
 }
 

@@ -26,7 +26,9 @@ private:
     // The index of the song with this key, -1 when the index does not know it, -2 when its line has changed.
     int look_up(const korvint::TextList& list, const std::string& key) const;
 
-    std::unordered_map<std::string, int> first_with_key_;  // lower-cased path -> first record with it
+    // The hash of a lower-cased path -> the first record with it. The paths themselves stay in the list
+    // only: a long list is held once.
+    std::unordered_map<size_t, int> first_with_key_;
     const std::string* built_for_ = nullptr;               // the list's lines when the index was made
     size_t built_size_ = 0;
 };

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/housekeeping.h"
 #include "engine/tick_driver.h"
@@ -91,6 +93,19 @@ TEST_F(PlaybackTick, ShortSongIsLoggedAndASkippedOneIsNot) {
     EXPECT_EQ(media.FileName(), resolved("c"));
     EXPECT_EQ(short_songs().size(), 1u) << "a song skipped with Next is not a short song";
     EXPECT_EQ(file_lines(engine.lists.recent.path), (korvint::TextList{path("b"), path("a")}));
+}
+
+// The program gives memory back after each song change: at the first song, at a song's end and at Next.
+TEST_F(PlaybackTick, EveryOpenedSongIsAnnounced) {
+    std::vector<std::string> opened;
+    engine.hooks.song_opened = [&] { opened.push_back(media.FileName()); };
+    playback_tick(engine);
+    play_for(180);
+    playback_tick(engine);
+    give_player_command(engine, command_next);
+    housekeeping_tick(engine);
+    playback_tick(engine);
+    EXPECT_EQ(opened, (std::vector<std::string>{resolved("a"), resolved("b"), resolved("c")}));
 }
 
 TEST_F(PlaybackTick, RecentSongsStayAtAHundred) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <random>
 
 #include "songlists/song_index.h"
@@ -59,4 +61,16 @@ TEST(SongIndex, FollowsEveryChangeOfTheList) {
         const std::string wanted = some_path();
         ASSERT_EQ(index.find(list, wanted), find_song(list, wanted)) << "step " << step << ": " << wanted;
     }
+}
+
+// The index of a long list costs far less than the list itself: it keeps no copy of the paths.
+TEST(SongIndex, HoldsNoCopyOfThePaths) {
+    constexpr int records = 100000;
+    korvint::TextList list;
+    list.reserve(records);
+    for (int i = 0; i < records; ++i) list.push_back("+++?:\\Music\\d" + std::to_string(i / 1000) + "\\song" + std::to_string(i) + ".wav:>88244|1021");
+    const size_t before = mallinfo2().uordblks;
+    SongIndex index;
+    EXPECT_EQ(index.find(list, "?:\\music\\D99\\SONG99999.wav"), records - 1);
+    EXPECT_LE((mallinfo2().uordblks - before) / records, 48u);
 }
