@@ -27,14 +27,7 @@ fi
 source "$root/tests/desktop/program_folder.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/melodronik-memory-XXXXXX")
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do end_program "$pid"; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
+clean_up_at_exit
 
 # --- the songs and the lists ------------------------------------------------------------------------------
 # Eight songs; a record's song is its number within the folder modulo eight. Lengths in buffers of 1024

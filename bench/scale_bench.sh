@@ -31,14 +31,7 @@ fi
 source "$root/tests/desktop/program_folder.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/melodronik-scale-XXXXXX")
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do end_program "$pid"; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
+clean_up_at_exit
 
 # --- the songs and the lists ------------------------------------------------------------------------------
 # Four songs; a record's song is its number within the folder modulo four. Lengths in buffers of 1024

@@ -98,3 +98,17 @@ end_program() {
     kill -KILL "$1" 2> /dev/null || true
     wait "$1" 2> /dev/null || true
 }
+
+# clean_up_at_exit : the copies whose processes a bench adds to the array pids are ended, and its work
+# folder $work is removed, when the bench exits or is stopped.
+clean_up_at_exit() {
+    pids=()
+    trap bench_cleanup EXIT
+    trap 'exit 130' INT TERM
+}
+# shellcheck disable=SC2154  # $work is the calling bench's own folder
+bench_cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do end_program "$pid"; done
+    rm -rf "$work"
+}
