@@ -36,7 +36,30 @@ std::array<QPoint, 3> tail_points(int corner, int w, int h, int t) {
     }
 }
 
+// The balloon on a see-through (black) ground: its body in its colour, its outline in the colour value 1.
+void draw_balloon(QPainter& painter, const QSize& size, const QPainterPath& balloon, int colour) {
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::black);
+    painter.fillPath(balloon, colour_of(colour));
+    painter.strokePath(balloon, QPen(colour_of(outline_colour), 1));
+}
+
 }  // namespace
+
+// The balloon drawing, filling the window: painted when the window is, so that a new text, colour and
+// place at one song change cost one painting.
+class THint::Picture : public QWidget {
+public:
+    Picture(const THint& hint, QWidget* window) : QWidget(window), hint_(hint) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        draw_balloon(painter, size(), hint_.balloon_, hint_.colour_);
+    }
+
+private:
+    const THint& hint_;
+};
 
 THint::THint(const std::string& text, int left, int top, int colour, int font_colour, int font_size, int corner)
     : window_(std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint |
@@ -49,7 +72,7 @@ THint::THint(const std::string& text, int left, int top, int colour, int font_co
       font_colour_(font_colour > 0 ? font_colour : outline_colour),
       corner_(corner) {
     window_->setAttribute(Qt::WA_ShowWithoutActivating);
-    picture_label_ = new QLabel(window_.get());
+    picture_ = new Picture(*this, window_.get());
     label_ = new QLabel(window_.get());
     label_->setObjectName("HintText");
     label_->setAutoFillBackground(true);
@@ -92,7 +115,7 @@ void THint::lay_out() {
     shape_painter.fillPath(balloon_, Qt::color1);
     shape_painter.strokePath(balloon_, QPen(Qt::color1, 1));
     shape_painter.end();
-    picture_label_->setGeometry(QRect(QPoint(0, 0), client));
+    picture_->setGeometry(QRect(QPoint(0, 0), client));
     window_->setFixedSize(client);
     window_->setMask(shape);
     paint();
@@ -104,13 +127,14 @@ void THint::paint() {
     colours.setColor(QPalette::Window, colour_of(colour_));
     colours.setColor(QPalette::WindowText, colour_of(font_colour_));
     label_->setPalette(colours);
-    picture_ = QImage(window_->size(), QImage::Format_RGB32);
-    picture_.fill(Qt::black);
-    QPainter painter(&picture_);
-    painter.fillPath(balloon_, colour_of(colour_));
-    painter.strokePath(balloon_, QPen(colour_of(outline_colour), 1));
-    painter.end();
-    picture_label_->setPixmap(QPixmap::fromImage(picture_));
+    picture_->update();
+}
+
+QImage THint::picture() const {
+    QImage picture(window_->size(), QImage::Format_RGB32);
+    QPainter painter(&picture);
+    draw_balloon(painter, picture.size(), balloon_, colour_);
+    return picture;
 }
 
 void THint::place() {

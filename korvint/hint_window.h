@@ -37,7 +37,8 @@ public:
     int OuterHeight() const { return outer_height_; }
 
     QWidget& window() { return *window_; }
-    const QImage& picture() const { return picture_; }
+    // The balloon as the window paints it; black is see-through.
+    QImage picture() const;
     int redraws() const { return redraws_; }
     int layouts() const { return layouts_; }
 
@@ -51,8 +52,8 @@ private:
 
     std::unique_ptr<QWidget> window_;
     QLabel* label_ = nullptr;
-    QLabel* picture_label_ = nullptr;
-    QImage picture_;
+    class Picture;
+    Picture* picture_ = nullptr;
     QPainterPath balloon_;
     std::string text_;
     int left_ = 0;

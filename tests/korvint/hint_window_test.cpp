@@ -101,6 +101,7 @@ TEST_F(Hint, OnlyANewTextOrTailLaysTheBalloonOutAgain) {
     EXPECT_EQ(hint.window().size(), size);
     EXPECT_TRUE(hint.window().isVisible());
     EXPECT_EQ(hint.picture().pixel(6, 21), qRgb(255, 0, 0)) << "the new colour is painted";
+    EXPECT_EQ(hint.window().grab().toImage().pixel(2, 21), qRgb(255, 0, 0)) << "by the window too";
     QLabel* label = hint.window().findChild<QLabel*>("HintText");
     EXPECT_EQ(label->grab().toImage().pixel(0, 0), qRgb(255, 0, 0)) << "the text's background too";
     hint.SetText(cp1251("Воспроизведение мелодии: песня.mp3"));
