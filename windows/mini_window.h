@@ -2,6 +2,7 @@
 // TForm1, the mini window: the program's name and, below it, the song label that shows the playing song,
 // its progress and its times as the engine computed them; the two hint flags hang under it.
 #include <QLabel>
+#include <QStaticText>
 #include <QTimer>
 #include <QWidget>
 
@@ -20,6 +21,8 @@ public:
     SongLabel(const engine::Engine& engine, QWidget* parent);
     // Repaints the label when what it shows changed since the last painting.
     void refresh();
+    // How many texts the label has shaped.
+    int shapings() const { return shapings_; }
     std::function<void()> on_double_click;
 
 protected:
@@ -35,6 +38,17 @@ private:
         const QString& of(const std::string& text, const QFontMetrics& metrics, int width, int lines);
     };
 
+    // A text of the engine as the label draws it on one line of `width` pixels: converted, cut and shaped
+    // again only when the text, the font or the width changed, as the label is repainted up to twenty times
+    // a second and its song name stays for the whole song.
+    struct ShapedText {
+        std::string source;
+        QFont font;
+        int width = -1;
+        QStaticText shaped;
+        const QStaticText& of(const std::string& text, const QFont& font, int width, int& shapings);
+    };
+
     // The engine's values the label draws.
     struct Drawn {
         bool list_empty = false;
@@ -46,8 +60,10 @@ private:
     const engine::Engine& engine_;
     Drawn drawn_;
     ShownText hint_;
-    ShownText song_;
-    ShownText times_;
+    ShapedText song_;
+    ShapedText times_;
+    ShapedText seconds_left_;
+    int shapings_ = 0;
 };
 
 class TForm1 : public QWidget {
