@@ -101,14 +101,17 @@ void SongLabel::paintEvent(QPaintEvent*) {
     painter.setBrush(almost_black);
     painter.drawEllipse(QRect(QPoint(mini.progress - 1, 0), QPoint(mini.progress + 1, 2)));
     painter.setPen(text_colour);
+    draw_line(painter, song_, mini.song_name, 0, 3, false);
+    draw_line(painter, times_, mini.times_line, 0, 2 * fs + 1, true);
+    if (!mini.seconds_left.empty()) draw_line(painter, seconds_left_, mini.seconds_left, mini.seconds_left_x, 2 * fs + 1, true);
+}
+
+void SongLabel::draw_line(QPainter& painter, ShapedText& shaped, const std::string& text, int x, int top, bool times) {
+    const int ascent = painter.fontMetrics().ascent();
+    if (times && time_glyphs_.draw(painter, QPointF(x, top + ascent), text, width())) return;
     // A shaped text is placed by its top; its baseline then falls where the lines' baselines stand.
-    const qreal top = painter.fontMetrics().ascent() - QFontMetricsF(font()).ascent();
-    painter.drawStaticText(QPointF(0, 3 + top), song_.of(mini.song_name, font(), w, shapings_));
-    painter.drawStaticText(QPointF(0, 2 * fs + 1 + top), times_.of(mini.times_line, font(), w, shapings_));
-    if (!mini.seconds_left.empty()) {
-        painter.drawStaticText(QPointF(mini.seconds_left_x, 2 * fs + 1 + top),
-                               seconds_left_.of(mini.seconds_left, font(), w, shapings_));
-    }
+    const qreal shift = ascent - QFontMetricsF(font()).ascent();
+    painter.drawStaticText(QPointF(x, top + shift), shaped.of(text, font(), width(), shapings_));
 }
 
 // The values the label draws, of the engine or of the last drawing: compared and copied in place, as the

@@ -11,6 +11,7 @@
 
 #include "engine/engine.h"
 #include "korvint/hint_window.h"
+#include "windows/time_glyphs.h"
 
 namespace windows {
 
@@ -49,6 +50,9 @@ private:
         const QStaticText& of(const std::string& text, const QFont& font, int width, int& shapings);
     };
 
+    // One line of text at (x, top), a line of times from the glyphs of their signs where it can be.
+    void draw_line(QPainter& painter, ShapedText& shaped, const std::string& text, int x, int top, bool times);
+
     // The engine's values the label draws.
     struct Drawn {
         bool list_empty = false;
@@ -63,6 +67,7 @@ private:
     ShapedText song_;
     ShapedText times_;
     ShapedText seconds_left_;
+    TimeGlyphs time_glyphs_;
     int shapings_ = 0;
 };
 

@@ -197,8 +197,8 @@ TEST_F(Windows, SongLabelAndSliderPaintOnlyWhatChanged) {
     EXPECT_LE(changes, 6);
 }
 
-// A short song's times change at every tick; the song's name and the seconds left are shaped only when they
-// change, the times once a tick.
+// A short song's times change at every tick; the song's name is shaped once, and the times and the seconds
+// left are drawn from glyphs taken once.
 TEST_F(Windows, SongLabelShapesOnlyTheTextThatChanged) {
     play_songs({"a"}, 20000);
     windows::TForm1 mini(engine);
@@ -209,16 +209,13 @@ TEST_F(Windows, SongLabelShapesOnlyTheTextThatChanged) {
     QCoreApplication::processEvents();
     PaintCounter paints(label);
     const int shaped = label->shapings();
-    int seconds_changes = 0;
     for (int tick = 0; tick < 10; ++tick) {
-        const std::string seconds_left = engine.mini.seconds_left;
         run_ticks(0.05);
         mini.Timer1Timer();
         QCoreApplication::processEvents();
-        seconds_changes += seconds_left != engine.mini.seconds_left;
     }
     EXPECT_EQ(paints.paints, 10) << "the milliseconds are shown";
-    EXPECT_EQ(label->shapings() - shaped, 10 + seconds_changes);
+    EXPECT_EQ(label->shapings() - shaped, 0) << "the times and the seconds left are drawn from their signs' glyphs";
 }
 
 TEST_F(Windows, SliderWritesTheSeekRequestAndClosesFromItsCloseArea) {
