@@ -36,7 +36,30 @@ std::array<QPoint, 3> tail_points(int corner, int w, int h, int t) {
     }
 }
 
+// The balloon on a see-through (black) ground: its body in its colour, its outline in the colour value 1.
+void draw_balloon(QPainter& painter, const QSize& size, const QPainterPath& balloon, int colour) {
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::black);
+    painter.fillPath(balloon, colour_of(colour));
+    painter.strokePath(balloon, QPen(colour_of(outline_colour), 1));
+}
+
 }  // namespace
+
+// The balloon drawing, filling the window: painted when the window is, so that a new text, colour and
+// place at one song change cost one painting.
+class THint::Picture : public QWidget {
+public:
+    Picture(const THint& hint, QWidget* window) : QWidget(window), hint_(hint) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        draw_balloon(painter, size(), hint_.balloon_, hint_.colour_);
+    }
+
+private:
+    const THint& hint_;
+};
 
 THint::THint(const std::string& text, int left, int top, int colour, int font_colour, int font_size, int corner)
     : window_(std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint |
@@ -49,26 +72,27 @@ THint::THint(const std::string& text, int left, int top, int colour, int font_co
       font_colour_(font_colour > 0 ? font_colour : outline_colour),
       corner_(corner) {
     window_->setAttribute(Qt::WA_ShowWithoutActivating);
-    picture_label_ = new QLabel(window_.get());
+    picture_ = new Picture(*this, window_.get());
     label_ = new QLabel(window_.get());
     label_->setObjectName("HintText");
-    redraw();
+    label_->setAutoFillBackground(true);
+    lay_out();
+    present();
 }
 
 THint::~THint() = default;
 
 int THint::tail_height() const { return corner_ == 0 || corner_ == 2 ? 20 : 5; }
 
-void THint::redraw() {
-    ++redraws_;
+// The text, its size and the tail give the balloon's shape and size; only they lay it out again.
+void THint::lay_out() {
+    ++layouts_;
     const int t = tail_height();
     QFont font = label_->font();
     font.setPointSize(font_size_);
     label_->setFont(font);
     const int widest = platform::work_area().width - balloon_edges;
     label_->setText(fitted_text(display_text(text_), QFontMetrics(font), widest, most_lines));
-    label_->setStyleSheet(QString("background-color: %1; color: %2")
-                              .arg(colour_of(colour_).name(), colour_of(font_colour_).name()));
     label_->adjustSize();
     const int w = std::max(label_->width() + 5, 20);
     const int h = label_->height() + t;
@@ -76,81 +100,101 @@ void THint::redraw() {
     label_->move(5, t);
     const QSize client(w + 10, 2 * t + h + 15);
 
-    picture_ = QImage(client, QImage::Format_RGB32);
-    picture_.fill(Qt::black);
-    QPainterPath balloon;
-    balloon.addRoundedRect(QRectF(0, t - 5, w + 5, h + 10 - t), 5, 5);
+    balloon_ = QPainterPath();
+    balloon_.addRoundedRect(QRectF(0, t - 5, w + 5, h + 10 - t), 5, 5);
     if (corner_ >= 0 && corner_ <= 3) {
         const auto tail = tail_points(corner_, w, h, t);
         QPainterPath triangle;
         triangle.addPolygon(QPolygonF(QList<QPointF>{tail[0], tail[1], tail[2], tail[0]}));
-        balloon = balloon.united(triangle);
+        balloon_ = balloon_.united(triangle);
     }
-    QPainter painter(&picture_);
-    painter.fillPath(balloon, colour_of(colour_));
-    painter.strokePath(balloon, QPen(colour_of(outline_colour), 1));
-    painter.end();
     // The window shows only the balloon: its body, tail and outline.
     QBitmap shape(client);
     shape.fill(Qt::color0);
     QPainter shape_painter(&shape);
-    shape_painter.fillPath(balloon, Qt::color1);
-    shape_painter.strokePath(balloon, QPen(Qt::color1, 1));
+    shape_painter.fillPath(balloon_, Qt::color1);
+    shape_painter.strokePath(balloon_, QPen(Qt::color1, 1));
     shape_painter.end();
-    picture_label_->setPixmap(QPixmap::fromImage(picture_));
-    picture_label_->setGeometry(QRect(QPoint(0, 0), client));
-
+    picture_->setGeometry(QRect(QPoint(0, 0), client));
     window_->setFixedSize(client);
     window_->setMask(shape);
+    paint();
+    place();
+}
+
+void THint::paint() {
+    QPalette colours = label_->palette();
+    colours.setColor(QPalette::Window, colour_of(colour_));
+    colours.setColor(QPalette::WindowText, colour_of(font_colour_));
+    label_->setPalette(colours);
+    picture_->update();
+}
+
+QImage THint::picture() const {
+    QImage picture(window_->size(), QImage::Format_RGB32);
+    QPainter painter(&picture);
+    draw_balloon(painter, picture.size(), balloon_, colour_);
+    return picture;
+}
+
+void THint::place() {
+    const QSize size = window_->size();
     const platform::WorkArea area = platform::work_area();
-    const int left = left_ > screen_width() - client.width() ? screen_width() - client.width() : left_;
-    const int top = top_ > area.height - client.height() ? area.height - client.height() : top_;
+    const int left = left_ > screen_width() - size.width() ? screen_width() - size.width() : left_;
+    const int top = top_ > area.height - size.height() ? area.height - size.height() : top_;
     window_->move(left, top);
-    label_->raise();
+}
+
+void THint::present() {
+    ++redraws_;
     if (visible_) {
         window_->show();
         window_->raise();
     } else {
         window_->hide();
     }
-    window_->update();
 }
 
 void THint::SetColor(int colour) {
     if (colour <= 0) colour = default_colour;
     if (colour == colour_) return;
     colour_ = colour;
-    redraw();
+    paint();
+    present();
 }
 
 void THint::SetCorner(int corner) {
     if (corner == corner_) return;
     corner_ = corner;
-    redraw();
+    lay_out();
+    present();
 }
 
 void THint::SetLeft(int left) {
     if (left == left_) return;
     left_ = left;
-    redraw();
+    place();
+    present();
 }
 
 void THint::SetTop(int top) {
     if (top == top_) return;
     top_ = top;
-    redraw();
+    place();
+    present();
 }
 
 void THint::SetText(const std::string& text) {
     if (text == text_) return;
     text_ = text;
-    redraw();
+    lay_out();
+    present();
 }
 
 void THint::SetVisible(bool visible) {
     if (visible == visible_) return;
     visible_ = visible;
-    redraw();
+    present();
 }
 
 }  // namespace korvint

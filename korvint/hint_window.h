@@ -2,9 +2,11 @@
 // THint: a small borderless balloon with a text and, on request, a pointed tail at one corner, over the
 // desktop and other windows. It sizes itself to its text, up to the work area's width and a few lines.
 // Pixels outside the balloon are cut away with a window mask, so it looks the same with and without a
-// compositor. Every setter redraws only when the value really changes.
+// compositor. Every setter redraws only when the value really changes, and only what the value changes:
+// the text and the tail lay the balloon out, the colour paints it, the place moves it.
 #include <QImage>
 #include <QLabel>
+#include <QPainterPath>
 #include <QWidget>
 
 #include <memory>
@@ -35,17 +37,24 @@ public:
     int OuterHeight() const { return outer_height_; }
 
     QWidget& window() { return *window_; }
-    const QImage& picture() const { return picture_; }
+    // The balloon as the window paints it; black is see-through.
+    QImage picture() const;
     int redraws() const { return redraws_; }
+    int layouts() const { return layouts_; }
 
 private:
-    void redraw();
+    void lay_out();
+    void paint();
+    void place();
+    // Shows or hides the window as Visible says; every setter that changed something ends here.
+    void present();
     int tail_height() const;
 
     std::unique_ptr<QWidget> window_;
     QLabel* label_ = nullptr;
-    QLabel* picture_label_ = nullptr;
-    QImage picture_;
+    class Picture;
+    Picture* picture_ = nullptr;
+    QPainterPath balloon_;
     std::string text_;
     int left_ = 0;
     int top_ = 0;
@@ -56,6 +65,7 @@ private:
     int corner_ = 0;
     bool visible_ = true;
     int redraws_ = 0;
+    int layouts_ = 0;
 };
 
 }  // namespace korvint

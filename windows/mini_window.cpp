@@ -62,6 +62,27 @@ const QString& SongLabel::ShownText::of(const std::string& text, const QFontMetr
     return shown;
 }
 
+const QStaticText& SongLabel::ShapedText::of(const std::string& text, const QFont& text_font, int text_width,
+                                             int& shapings) {
+    if (text == source && text_font == font && text_width == width) return shaped;
+    source = text;
+    font = text_font;
+    width = text_width;
+    ++shapings;
+    // Most texts fit as they are and are shaped once; a text is cut when it has more lines, more characters
+    // than pixels, or a shaping too wide.
+    const QString shown = korvint::display_text(text);
+    const bool may_fit = shown.size() <= width && !shown.contains('\n');
+    const auto shape = [&](const QString& line) {
+        shaped.setTextFormat(Qt::PlainText);
+        shaped.setText(line);
+        shaped.prepare(QTransform(), font);
+    };
+    shape(may_fit ? shown : korvint::fitted_text(shown, QFontMetrics(font), width, 1));
+    if (may_fit && shaped.size().width() > width) shape(korvint::fitted_text(shown, QFontMetrics(font), width, 1));
+    return shaped;
+}
+
 // The engine's values drawn as the song label shows them: the progress bar along the top, the song's
 // name, the times and the seconds left.
 void SongLabel::paintEvent(QPaintEvent*) {
@@ -80,12 +101,17 @@ void SongLabel::paintEvent(QPaintEvent*) {
     painter.setBrush(almost_black);
     painter.drawEllipse(QRect(QPoint(mini.progress - 1, 0), QPoint(mini.progress + 1, 2)));
     painter.setPen(text_colour);
-    const int line = painter.fontMetrics().ascent();
-    painter.drawText(0, 3 + line, song_.of(mini.song_name, painter.fontMetrics(), w, 1));
-    painter.drawText(0, 2 * fs + 1 + line, times_.of(mini.times_line, painter.fontMetrics(), w, 1));
-    if (!mini.seconds_left.empty()) {
-        painter.drawText(mini.seconds_left_x, 2 * fs + 1 + line, QString::fromStdString(mini.seconds_left));
-    }
+    draw_line(painter, song_, mini.song_name, 0, 3, false);
+    draw_line(painter, times_, mini.times_line, 0, 2 * fs + 1, true);
+    if (!mini.seconds_left.empty()) draw_line(painter, seconds_left_, mini.seconds_left, mini.seconds_left_x, 2 * fs + 1, true);
+}
+
+void SongLabel::draw_line(QPainter& painter, ShapedText& shaped, const std::string& text, int x, int top, bool times) {
+    const int ascent = painter.fontMetrics().ascent();
+    if (times && time_glyphs_.draw(painter, QPointF(x, top + ascent), text, width())) return;
+    // A shaped text is placed by its top; its baseline then falls where the lines' baselines stand.
+    const qreal shift = ascent - QFontMetricsF(font()).ascent();
+    painter.drawStaticText(QPointF(x, top + shift), shaped.of(text, font(), width(), shapings_));
 }
 
 // The values the label draws, of the engine or of the last drawing: compared and copied in place, as the
@@ -188,7 +214,7 @@ void TForm1::Timer1Timer() {
         if (Timer1.interval() != interval) Timer1.setInterval(interval);
         if (saving) return;
         Label1->refresh();
-        if (slider_ && !slider_->display_held()) slider_->update();
+        if (slider_ && !slider_->display_held()) slider_->refresh();
     } catch (...) {
         korvint::error_text = "procedure TForm1.Timer1Timer: " + korvint::error_text;
         korvint::log_error_and_report();

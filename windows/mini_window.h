@@ -2,6 +2,7 @@
 // TForm1, the mini window: the program's name and, below it, the song label that shows the playing song,
 // its progress and its times as the engine computed them; the two hint flags hang under it.
 #include <QLabel>
+#include <QStaticText>
 #include <QTimer>
 #include <QWidget>
 
@@ -10,6 +11,7 @@
 
 #include "engine/engine.h"
 #include "korvint/hint_window.h"
+#include "windows/time_glyphs.h"
 
 namespace windows {
 
@@ -20,6 +22,8 @@ public:
     SongLabel(const engine::Engine& engine, QWidget* parent);
     // Repaints the label when what it shows changed since the last painting.
     void refresh();
+    // How many texts the label has shaped.
+    int shapings() const { return shapings_; }
     std::function<void()> on_double_click;
 
 protected:
@@ -35,6 +39,20 @@ private:
         const QString& of(const std::string& text, const QFontMetrics& metrics, int width, int lines);
     };
 
+    // A text of the engine as the label draws it on one line of `width` pixels: converted, cut and shaped
+    // again only when the text, the font or the width changed, as the label is repainted up to twenty times
+    // a second and its song name stays for the whole song.
+    struct ShapedText {
+        std::string source;
+        QFont font;
+        int width = -1;
+        QStaticText shaped;
+        const QStaticText& of(const std::string& text, const QFont& font, int width, int& shapings);
+    };
+
+    // One line of text at (x, top), a line of times from the glyphs of their signs where it can be.
+    void draw_line(QPainter& painter, ShapedText& shaped, const std::string& text, int x, int top, bool times);
+
     // The engine's values the label draws.
     struct Drawn {
         bool list_empty = false;
@@ -46,8 +64,11 @@ private:
     const engine::Engine& engine_;
     Drawn drawn_;
     ShownText hint_;
-    ShownText song_;
-    ShownText times_;
+    ShapedText song_;
+    ShapedText times_;
+    ShapedText seconds_left_;
+    TimeGlyphs time_glyphs_;
+    int shapings_ = 0;
 };
 
 class TForm1 : public QWidget {

@@ -85,6 +85,34 @@ TEST_F(Hint, EqualValuesDoNotRedraw) {
     EXPECT_FALSE(hint.window().isVisible());
 }
 
+// Showing a balloon again, moving it or giving it another colour keeps its text's layout: at each song change
+// the flags change colour and place, and only a new text or tail lays a balloon out again.
+TEST_F(Hint, OnlyANewTextOrTailLaysTheBalloonOutAgain) {
+    THint hint("a", 10, 10, 0x00FF00, 0, 0, 2);
+    const int laid_out = hint.layouts();
+    const QSize size = hint.window().size();
+    hint.SetVisible(false);
+    hint.SetVisible(true);
+    hint.SetLeft(20);
+    hint.SetTop(30);
+    hint.SetColor(0x0000FF);
+    EXPECT_EQ(hint.layouts(), laid_out);
+    EXPECT_EQ(hint.window().pos(), QPoint(20, 30));
+    EXPECT_EQ(hint.window().size(), size);
+    EXPECT_TRUE(hint.window().isVisible());
+    EXPECT_EQ(hint.picture().pixel(6, 21), qRgb(255, 0, 0)) << "the new colour is painted";
+    EXPECT_EQ(hint.window().grab().toImage().pixel(2, 21), qRgb(255, 0, 0)) << "by the window too";
+    QLabel* label = hint.window().findChild<QLabel*>("HintText");
+    EXPECT_EQ(label->grab().toImage().pixel(0, 0), qRgb(255, 0, 0)) << "the text's background too";
+    hint.SetText(cp1251("Воспроизведение мелодии: песня.mp3"));
+    EXPECT_EQ(hint.layouts(), laid_out + 1);
+    EXPECT_GT(hint.window().width(), size.width());
+    EXPECT_EQ(label->text(), QString::fromUtf8("Воспроизведение мелодии: песня.mp3"));
+    hint.SetCorner(1);
+    EXPECT_EQ(hint.layouts(), laid_out + 2);
+    EXPECT_LT(hint.window().height(), size.height()) << "a tail at the bottom needs less room above the text";
+}
+
 // A balloon sizes itself to its text, but never wider than the work area nor higher than a few lines: the
 // rest is cut off with "…". A list line of a megabyte must not ask for an image of gigabytes.
 TEST_F(Hint, HugeTextGivesABalloonNoLargerThanTheWorkArea) {

@@ -7,8 +7,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <QPainter>
+#include "korvint/widget_text.h"
 
 #include <functional>
+#include <tuple>
 
 #include "app/delay_window.h"
 #include "engine/housekeeping.h"
@@ -148,6 +151,71 @@ TEST_F(Windows, SongLabelCutsAHugeSongNameToItsSize) {
     EXPECT_LE(label->toolTip().size(), 1000);
     EXPECT_TRUE(label->toolTip().startsWith(QString::fromUtf8("Нажмите здесь двойным щелчком мыши для изменения ползунка\n?:\\xx")));
     EXPECT_TRUE(label->toolTip().endsWith(QString::fromUtf8("…")));
+}
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// The song label and the slider are painted again only when something they show changes: in a song of three
+// minutes on a bar of 151 pixels the knob moves every 1.2 s and the times every second, not at every tick.
+TEST_F(Windows, SongLabelAndSliderPaintOnlyWhatChanged) {
+    platform::set_work_area_provider([] { return platform::WorkArea{0, 0, 151, 700}; });
+    play_songs({"a"});
+    windows::TForm1 mini(engine);
+    mini.show();
+    run_ticks(10);
+    windows::SliderWindow slider(engine);
+    slider.show();
+    QCoreApplication::processEvents();
+    PaintCounter label(mini.findChild<QWidget*>("Label1"));
+    PaintCounter bar(&slider);
+    int changes = 0;
+    for (int tick = 0; tick < 60; ++tick) {
+        const auto shown = std::make_tuple(engine.mini.progress, engine.mini.times_line);
+        const int label_before = label.paints;
+        const int bar_before = bar.paints;
+        run_ticks(0.05);
+        mini.Timer1Timer();
+        slider.refresh();
+        QCoreApplication::processEvents();
+        const bool changed = shown != std::make_tuple(engine.mini.progress, engine.mini.times_line);
+        changes += changed;
+        EXPECT_EQ(label.paints - label_before, changed ? 1 : 0) << "tick " << tick;
+        EXPECT_EQ(bar.paints - bar_before, changed ? 1 : 0) << "tick " << tick;
+    }
+    EXPECT_GE(changes, 3) << "the knob and the times moved, and were painted";
+    EXPECT_LE(changes, 6);
+}
+
+// A short song's times change at every tick; the song's name is shaped once, and the times and the seconds
+// left are drawn from glyphs taken once.
+TEST_F(Windows, SongLabelShapesOnlyTheTextThatChanged) {
+    play_songs({"a"}, 20000);
+    windows::TForm1 mini(engine);
+    mini.show();
+    run_ticks(1);
+    auto* label = static_cast<windows::SongLabel*>(mini.findChild<QWidget*>("Label1"));
+    mini.Timer1Timer();
+    QCoreApplication::processEvents();
+    PaintCounter paints(label);
+    const int shaped = label->shapings();
+    for (int tick = 0; tick < 10; ++tick) {
+        run_ticks(0.05);
+        mini.Timer1Timer();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(paints.paints, 10) << "the milliseconds are shown";
+    EXPECT_EQ(label->shapings() - shaped, 0) << "the times and the seconds left are drawn from their signs' glyphs";
 }
 
 TEST_F(Windows, SliderWritesTheSeekRequestAndClosesFromItsCloseArea) {
@@ -315,5 +383,31 @@ TEST_F(ProgramWindows, BlinkPictureHidesNoText) {
                              metrics.height());
             EXPECT_FALSE(text.intersects(picture)) << name << " line " << line + 1;
         }
+    }
+}
+
+// The label's shaped texts look exactly as the texts drawn directly, and follow each change of the song's
+// name and times: nothing of an earlier picture stays.
+TEST_F(Windows, SongLabelShowsItsTextsAsTheyAreAtEachTick) {
+    play_songs({"a"}, 20000);
+    windows::TForm1 mini(engine);
+    QWidget* label = mini.findChild<QWidget*>("Label1");
+    for (const char* name : {"Очень длинное название песни на русском языке.mp3", "a.mp3"}) {
+        run_ticks(0.05);
+        engine.mini.song_name = cp1251(name);
+        const QImage shown = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QImage texts(label->size(), QImage::Format_RGB32);
+        texts.fill(Qt::white);
+        QPainter painter(&texts);
+        painter.setFont(label->font());
+        painter.setPen(QColor(128, 0, 0));
+        const int baseline = painter.fontMetrics().ascent();
+        const int width = label->width();
+        painter.drawText(0, 3 + baseline, korvint::fitted_text(QString::fromUtf8(name), painter.fontMetrics(), width, 1));
+        painter.drawText(0, 17 + baseline, korvint::display_text(engine.mini.times_line));
+        painter.drawText(engine.mini.seconds_left_x, 17 + baseline, QString::fromStdString(engine.mini.seconds_left));
+        painter.end();
+        const QRect below_the_knob(0, 4, width, label->height() - 4);
+        EXPECT_EQ(shown.copy(below_the_knob), texts.copy(below_the_knob)) << name << " " << engine.mini.times_line;
     }
 }
