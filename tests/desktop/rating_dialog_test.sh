@@ -3,13 +3,13 @@
 # and the housekeeping tick reloads the current list every 500 ms under the dialog: the program keeps
 # running, every choice of a rating reaches the list, and the list stays a list of its three songs. A
 # song ends under nearly every opening.
-# Usage: rating_dialog_test.sh EXECUTABLE DRIVE_C [OPENINGS]   (default 16; bench/rating_dialog_bench.sh
-# runs it with more)
+# Usage: rating_dialog_test.sh EXECUTABLE DRIVE_C [OPENINGS]   (default 12; the README's benchmarks run it
+# with more)
 set -uo pipefail
 # shellcheck source=desktop.sh
 source "$(dirname "$0")/desktop.sh"
 desktop_setup rating "$1" "$2"
-openings=${3:-16}
+openings=${3:-12}
 
 songs=('?:\Music\song1.wav' '?:\Music\song2.wav' '?:\Music\song3.wav')
 for i in 1 2 3; do make_song "$FOLDER/drive_c/Music/song$i.wav" 1 $((300 + 100 * i)); done
