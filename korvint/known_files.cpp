@@ -1,14 +1,38 @@
 #include "korvint/known_files.h"
 
+#include <functional>
 #include <map>
 #include <string>
 
 namespace korvint {
 namespace {
 
+// Lines as a number that is the same for the same lines and all but surely another for others.
+struct LinesDigest {
+    std::size_t hash = 0;
+    std::size_t count = 0;
+    std::size_t bytes = 0;
+    bool operator==(const LinesDigest&) const = default;
+};
+
+LinesDigest digest_of(const TextList& lines) {
+    LinesDigest digest{0, lines.size(), 0};
+    for (const std::string& line : lines) {
+        digest.hash ^= std::hash<std::string>{}(line) + 0x9e3779b97f4a7c15 + (digest.hash << 6) + (digest.hash >> 2);
+        digest.bytes += line.size();
+    }
+    return digest;
+}
+
+// The lines of files up to this size are kept: a settings save takes in the edits made since by comparing
+// with them. A longer file, a song list of thousands of records, keeps only their digest, so that the list
+// is held once; reading the unchanged file again gives its lines when they are wanted.
+constexpr std::size_t kept_bytes = 64 * 1024;
+
 struct KnownFile {
     std::optional<FileIdentity> identity;  // none: the file was absent (or no file) when remembered
-    TextList lines;
+    LinesDigest digest;
+    std::optional<TextList> lines;  // kept for short files and for lines a save could not write
     bool exact = false;
     std::uint64_t version = 0;
 };
@@ -25,12 +49,22 @@ FileIdentity identity_from(const struct stat& status) {
 }
 
 void remember(const std::filesystem::path& file, const std::optional<FileIdentity>& identity, const TextList& lines,
-              bool exact) {
+              bool exact, bool keep_lines) {
     KnownFile& known = known_files()[file.string()];
     known.identity = identity;
-    known.lines = lines;
+    known.digest = digest_of(lines);
+    if (keep_lines || known.digest.bytes + 2 * known.digest.count <= kept_bytes) {
+        known.lines = lines;
+    } else {
+        known.lines.reset();
+    }
     known.exact = exact;
     known.version = ++last_version;
+}
+
+// Whether the lines are those remembered: compared one by one where they are kept, else by their digest.
+bool same_lines(const KnownFile& known, const TextList& lines) {
+    return known.lines ? *known.lines == lines : known.digest == digest_of(lines);
 }
 
 }  // namespace
@@ -53,30 +87,31 @@ std::optional<FileIdentity> identity_of_handle(int handle) {
 }
 
 void remember_file(const std::filesystem::path& file, const FileIdentity& identity, const TextList& lines, bool exact) {
-    remember(file, identity, lines, exact);
+    remember(file, identity, lines, exact, false);
 }
 
 void remember_unsaved(const std::filesystem::path& file, const TextList& lines) {
-    remember(file, identity_of(file), lines, false);
+    remember(file, identity_of(file), lines, false, true);
 }
 
 bool file_holds(const std::filesystem::path& file, const TextList& lines, bool exactly) {
     const auto known = known_files().find(file.string());
     if (known == known_files().end() || (exactly && !known->second.exact)) return false;
-    return file_unchanged(file) && known->second.lines == lines;
+    return file_unchanged(file) && same_lines(known->second, lines);
 }
 
 bool remembered_lines(const std::filesystem::path& file, TextList& lines) {
     if (!file_unchanged(file)) return false;
-    const TextList& known = known_files().find(file.string())->second.lines;
+    const KnownFile& known = known_files().find(file.string())->second;
+    if (!known.lines) return same_lines(known, lines);
     // Compared first: equal lines, the usual case, are not copied again.
-    if (lines != known) lines = known;
+    if (lines != *known.lines) lines = *known.lines;
     return true;
 }
 
 const TextList* last_remembered_lines(const std::filesystem::path& file) {
     const auto known = known_files().find(file.string());
-    return known == known_files().end() ? nullptr : &known->second.lines;
+    return known == known_files().end() || !known->second.lines ? nullptr : &*known->second.lines;
 }
 
 std::uint64_t remembered_version(const std::filesystem::path& file) {

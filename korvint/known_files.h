@@ -40,11 +40,13 @@ void remember_unsaved(const std::filesystem::path& file, const TextList& lines);
 bool file_holds(const std::filesystem::path& file, const TextList& lines, bool exactly);
 
 // Gives `lines` the lines remembered with the file when it still has the identity remembered with them;
-// false (and `lines` untouched) when it has another.
+// false (and `lines` untouched) when it has another. Of a long file only a digest is remembered: then true
+// when `lines` are those lines, and false when they differ, for the file to be read again.
 bool remembered_lines(const std::filesystem::path& file, TextList& lines);
 
-// The lines remembered with the file, whatever it holds now; nothing when it was never remembered. What the
-// program last read from a file or saved to it, for a save that must not undo what others wrote since.
+// The lines remembered with the file, whatever it holds now; nothing when it was never remembered or is a
+// long file. What the program last read from a file or saved to it, for a save that must not undo what
+// others wrote since.
 const TextList* last_remembered_lines(const std::filesystem::path& file);
 
 // A number given anew to each remembering (any read or save of any file), 0 for a file not remembered: a

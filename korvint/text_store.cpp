@@ -123,13 +123,15 @@ bool load_list_for_change(TextList& list, const std::string& path) {
 bool reload_list(TextList& list, const std::string& path, std::uint64_t* in_step) {
     const auto present = present_file(path);
     // A file as it was when last read or saved gives the lines remembered with it, the lines that a failed
-    // save left in memory included; the lines are not even compared while the list is in step with them.
+    // save left in memory included; the lines are not even compared while the list is in step with them. A
+    // long file, of which only a digest is remembered, is read again when the lines differ from it.
     const auto file = present ? present : native_path_of(path);
     if (file && file_unchanged(*file)) {
         const std::uint64_t version = remembered_version(*file);
-        if (!in_step || *in_step != version) remembered_lines(*file, list);
-        if (in_step) *in_step = version;
-        return true;
+        if ((in_step && *in_step == version) || remembered_lines(*file, list)) {
+            if (in_step) *in_step = version;
+            return true;
+        }
     }
     // The identity is taken before the reading: a change in between makes the next reload read again.
     const auto identity = present ? identity_of(*present) : std::nullopt;

@@ -17,17 +17,24 @@ void SongIndex::rebuild(const korvint::TextList& list) {
     first_with_key_.reserve(list.size());
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string key = song_key(list[i]);
-        if (!key.empty()) first_with_key_.emplace(key_hash(key), static_cast<int>(i));
+        if (!key.empty()) first_with_key_.push_back({key_hash(key), static_cast<int>(i)});
     }
+    // Records in list order within a hash: the first of them stays.
+    std::stable_sort(first_with_key_.begin(), first_with_key_.end(),
+                     [](const Entry& a, const Entry& b) { return a.hash < b.hash; });
+    const auto same_hash = [](const Entry& a, const Entry& b) { return a.hash == b.hash; };
+    first_with_key_.erase(std::unique(first_with_key_.begin(), first_with_key_.end(), same_hash), first_with_key_.end());
     built_for_ = list.data();
     built_size_ = list.size();
 }
 
 int SongIndex::look_up(const korvint::TextList& list, const std::string& key) const {
-    const auto found = first_with_key_.find(key_hash(key));
-    if (found == first_with_key_.end()) return -1;
-    const auto index = static_cast<size_t>(found->second);
-    return index < list.size() && song_key(list[index]) == key ? found->second : -2;
+    const size_t hash = key_hash(key);
+    const auto found = std::lower_bound(first_with_key_.begin(), first_with_key_.end(), hash,
+                                        [](const Entry& entry, size_t wanted) { return entry.hash < wanted; });
+    if (found == first_with_key_.end() || found->hash != hash) return -1;
+    const auto index = static_cast<size_t>(found->index);
+    return index < list.size() && song_key(list[index]) == key ? found->index : -2;
 }
 
 int SongIndex::find(const korvint::TextList& list, const std::string& record_or_path) {

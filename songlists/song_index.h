@@ -3,7 +3,7 @@
 // current list many times at every song change (the queue's head, each row of the timetable), and a list
 // may hold a hundred thousand songs.
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "korvint/text_list.h"
 
@@ -26,9 +26,14 @@ private:
     // The index of the song with this key, -1 when the index does not know it, -2 when its line has changed.
     int look_up(const korvint::TextList& list, const std::string& key) const;
 
-    // The hash of a lower-cased path -> the first record with it. The paths themselves stay in the list
-    // only: a long list is held once.
-    std::unordered_map<size_t, int> first_with_key_;
+    // The hash of a lower-cased path and the first record with it, sorted by the hash, one for each hash.
+    // The paths themselves stay in the list only, and a record costs the index no allocation of its own:
+    // a long list is held once.
+    struct Entry {
+        size_t hash;
+        int index;
+    };
+    std::vector<Entry> first_with_key_;
     const std::string* built_for_ = nullptr;               // the list's lines when the index was made
     size_t built_size_ = 0;
 };

@@ -4,7 +4,8 @@
 # running, music must go on (the position moves, or the next song comes), the list must keep its songs and
 # the error log must not flood.
 # Run by root, the program runs as "nobody" so that closed files are closed for it; a full disk needs a
-# small tmpfs, and that case is skipped with a message where mounting is not allowed.
+# small tmpfs, and that case is skipped with a message where mounting is not allowed. The cases run side by
+# side, each in a folder of its own with a copy of the program of its own; each case's lines come together.
 # Usage: damaged_surroundings_test.sh EXECUTABLE DRIVE_C [CASE]   (one case by its name, or all)
 set -uo pipefail
 # shellcheck source=../desktop/program_folder.sh
@@ -17,12 +18,12 @@ chmod 755 "$work"
 program=""
 mounted=""
 cleanup() {
-    [ -n "$program" ] && kill -KILL "$program" 2> /dev/null
+    local running
+    for running in "$work"/running/*; do [ -f "$running" ] && kill -KILL "$(cat "$running")" 2> /dev/null; done
     [ -n "$mounted" ] && umount "$mounted" 2> /dev/null
     [ -n "${KEEP:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT
-failures=0
 
 list="Список песен.txt"
 settings="Программа.ini"
@@ -32,15 +33,17 @@ errors="Ошибки программы.txt"
 run_as=()
 [ "$(id -u)" = 0 ] && run_as=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
 
-# A program folder at FOLDER with six 3 s songs in list order; the songs are listed in FOLDER/songs.
+# Six songs of 3 s, made once for all the cases.
+mkdir -p "$work/running" "$work/results"
+for i in 1 2 3 4 5 6; do make_song "$work/songs/song$i.wav" 3 $((300 + 40 * i)); done
+
+# A program folder at FOLDER with the six songs in list order; the songs are listed in FOLDER/songs.
 prepare() {
     local folder=$1
     make_program_folder "$folder" "$executable" "$drive_c"
+    cp "$work/songs/"*.wav "$folder/drive_c/Music/"
     local songs=()
-    for i in 1 2 3 4 5 6; do
-        make_song "$folder/drive_c/Music/song$i.wav" 3 $((300 + 40 * i))
-        songs+=("?:\\Music\\song$i.wav")
-    done
+    for i in 1 2 3 4 5 6; do songs+=("?:\\Music\\song$i.wav"); done
     write_text "$folder/$list" "${songs[@]/#/+++}"
     write_text "$folder/$settings" "RadioButton=2" "CheckBox3.Checked=1" "CheckBox4.Checked=0"
     printf '%s\n' "${songs[@]}" | sort > "$folder/songs"
@@ -48,9 +51,16 @@ prepare() {
     [ ${#run_as[@]} = 0 ] || chown -R 65534:65534 "$folder"
 }
 
+# GStreamer's list of its plugins, made once: a copy of the program with a cache folder of its own would
+# otherwise look through every plugin at its start, seconds of work that tell nothing about the case.
+GST_REGISTRY="$work/gstreamer-registry.bin" gst-inspect-1.0 > /dev/null 2>&1
+chmod a+r "$work/gstreamer-registry.bin"
+
 start() {
-    start_offscreen "$1" env XDG_CACHE_HOME="$1/cache" HOME="$1" "${run_as[@]}"
+    start_offscreen "$1" env XDG_CACHE_HOME="$1/cache" HOME="$1" GST_REGISTRY="$work/gstreamer-registry.bin" \
+        GST_REGISTRY_UPDATE=no "${run_as[@]}"
     program=$!
+    echo "$program" > "$work/running/$(basename "$1")"
 }
 
 # The song paths of the list, sorted: the record without its flags and its ":>" lengths; lines that are
@@ -62,14 +72,17 @@ list_songs() {
 # The song files the program holds open, one a line: they tell what plays where the program cannot write
 # its own files. Music goes on when a song that was not open opens within 8 s and stays open for a second
 # (a song lasts 3 s; measuring a song's length opens it for a moment), so a program that stays on one song,
-# or opens the same song again and again, fails.
-open_songs() { find "/proc/$program/fd" -lname "$1/drive_c/Music/*" -printf '%l\n' 2> /dev/null | sort -u; }
+# or opens the same song again and again, fails. A look is one process: the cases run side by side.
+open_songs() { find "/proc/$program/fd" -lname "$1/drive_c/Music/*" -printf '%l\n' 2> /dev/null; }
 music_goes_on() {
-    local folder=$1 before new held=0
-    before=$(open_songs "$folder")
+    local folder=$1 before song new held=0
+    before=$'\n'$(open_songs "$folder")$'\n'
     for _ in $(seq 1 90); do
         sleep 0.1
-        new=$(comm -13 <(echo "$before") <(open_songs "$folder"))
+        new=""
+        while IFS= read -r song; do
+            [ -n "$song" ] && [[ $before != *$'\n'$song$'\n'* ]] && new=$song
+        done <<< "$(open_songs "$folder")"
         if [ -z "$new" ]; then held=0; else held=$((held + 1)); fi
         [ $held -ge 10 ] && return 0
     done
@@ -94,7 +107,6 @@ playing_song() {
 case_fails() {
     echo "FAIL: $1: $2" >&2
     sed 's/^/    program: /' "$3/program.log" | tail -5 >&2
-    failures=$((failures + 1))
 }
 
 # run_case NAME BEFORE_START WHILE_PLAYING [FOLDER]: the setup before the start, the damage while a song
@@ -154,9 +166,11 @@ cases=(
     "playing_song_deleted : delete_playing"
     "playing_song_cut_short : cut_playing"
 )
+# run_beside NAME ...: run_case in the background, beside the other cases; its lines go to $work/results/NAME.
+run_beside() { run_case "$@" > "$work/results/$1" 2>&1 & }
 for c in "${cases[@]}"; do
     # shellcheck disable=SC2086  # a case is its three words
-    [ -z "$only" ] || [[ $c == "$only "* ]] && run_case $c
+    [ -z "$only" ] || [[ $c == "$only "* ]] && run_beside $c
 done
 
 mkdir -p "$work/full_disk"
@@ -164,10 +178,11 @@ if [ -n "$only" ] && [ "$only" != full_disk ]; then
     :
 elif mount -t tmpfs -o size=48m tmpfs "$work/full_disk" 2> /dev/null; then
     mounted="$work/full_disk"
-    run_case full_disk : fill_disk "$work/full_disk"
+    run_beside full_disk : fill_disk "$work/full_disk"
 else
     echo "skipped: full_disk (a tmpfs cannot be mounted here)"
 fi
-
-[ $failures = 0 ] || exit 1
+wait
+cat "$work"/results/*
+grep -q '^FAIL' "$work"/results/* && exit 1
 echo "PASS: every damaged surrounding leaves the program running, the music going and the list whole"

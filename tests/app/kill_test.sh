@@ -8,13 +8,13 @@
 # differ), the queue, the recent and the short songs hold only songs of the list. At the end the program
 # must still play, and the temporary files that the kills left (aged past the minute in which a copy may
 # still be saving them) must be gone after the next start.
-# Usage: kill_test.sh EXECUTABLE DRIVE_C [KILLS]   (default 40; bench/kill_bench.sh runs it with more)
+# Usage: kill_test.sh EXECUTABLE DRIVE_C [KILLS]   (default 12; bench/kill_bench.sh runs it with more)
 set -uo pipefail
 # shellcheck source=../desktop/program_folder.sh
 source "$(dirname "$0")/../desktop/program_folder.sh"
 executable=$(realpath "$1")
 drive_c=$2
-kills=${3:-40}
+kills=${3:-12}
 
 folder=$(mktemp -d "${TMPDIR:-/tmp}/melodronik-kill-XXXXXX")
 program=""
@@ -56,17 +56,24 @@ start() {
 }
 
 utf8() { iconv -f CP1251 -t UTF-8 "$folder/$1" 2> /dev/null | tr -d '\r'; }
-# The keys of a settings file, in their order ("[...]" lines as they stand).
-keys_of() { utf8 "$1" | sed 's/=.*/=/'; }
+# The keys of a settings file, in their order ("[...]" lines as they stand), in the file's bytes. The checks
+# after a kill start few processes, so that the suite's few seconds hold a dozen kills.
+keys_of() { LC_ALL=C sed 's/=.*/=/; s/\r$//' "$folder/$1" 2> /dev/null; }
 # The song paths of a list file: the record without its three flags and its ":>" lengths.
-list_songs() { utf8 "$list" | cut -c4- | sed 's/:>.*//' | sort; }
+list_songs() { LC_ALL=C sed 's/^...//; s/:>.*//; s/\r$//' "$folder/$list" | sort; }
 
-# Every line of a file with content ends in CR LF.
+# Every line of the files with content ends in CR LF: each one's last byte is LF, and no line ends in another
+# byte than CR. One tail and one grep for all the files; a fault names its files.
 check_line_ends() {
-    local file="$folder/$1"
-    [ -s "$file" ] || return 0
-    [ -z "$(tail -c 1 "$file")" ] || fail "$1 ends in the middle of a line"
-    ! LC_ALL=C grep -qE $'(^|[^\r])$' "$file" || fail "$1 has a line that does not end in CR LF"
+    local files=() file cut_off=()
+    for file in "$@"; do [ -s "$folder/$file" ] && files+=("$folder/$file"); done
+    [ ${#files[@]} = 0 ] && return 0
+    if [ -n "$(tail -qc 1 "${files[@]}" | tr -d '\n')" ]; then
+        for file in "${files[@]}"; do [ -z "$(tail -c 1 "$file")" ] || cut_off+=("${file##*/}"); done
+        fail "${cut_off[*]} ends in the middle of a line"
+    fi
+    file=$(LC_ALL=C grep -lE $'(^|[^\r])$' "${files[@]}")
+    [ -z "$file" ] || fail "${file//$folder\//} has a line that does not end in CR LF"
 }
 
 # A file that had content at the last check is not empty now.
@@ -80,18 +87,17 @@ check_not_emptied() {
 
 check_only_songs_of_the_list() {
     local extra
-    extra=$(utf8 "$1" | grep -vxFf "$folder/songs.expected")
+    extra=$(LC_ALL=C sed 's/\r$//' "$folder/$1" 2> /dev/null | grep -vxFf "$folder/songs.expected")
     [ -z "$extra" ] || fail "$1 holds lines that are no song of the list: $extra"
 }
 
 check_files() {
     local name
-    for name in "$settings" "$settings~" "$list" "$queue" "$recent" "$short" "$errors" "$scratch" internet.ini; do
-        check_not_emptied "$name"
-        check_line_ends "$name"
-    done
+    local written=("$settings" "$settings~" "$list" "$queue" "$recent" "$short" "$errors" "$scratch" internet.ini)
+    for name in "${written[@]}"; do check_not_emptied "$name"; done
+    check_line_ends "${written[@]}"
     check_not_emptied "$registry"
-    [ "$(keys_of "$settings")" = "$settings_keys" ] || fail "the settings file lost its form: $(keys_of "$settings")"
+    [ "$(keys_of "$settings")" = "$settings_keys" ] || fail "the settings file lost its form: $(keys_of "$settings" | iconv -f CP1251 -t UTF-8)"
     if [ -s "$folder/$settings~" ]; then
         [ "$(keys_of "$settings~")" = "$settings_keys" ] || fail "the settings backup lost its form"
     fi
@@ -137,9 +143,12 @@ program=""
 settings_keys=$(keys_of "$settings")
 [ "$(echo "$settings_keys" | wc -l)" -ge 10 ] || fail "the first run wrote no settings file: $settings_keys"
 
+# The kills spread over the first two seconds of a run (the start, the first song, the first song changes):
+# kill k of n falls at a random moment of the k-th n-th of them, so that a few kills cover them all.
 for kill in $(seq 1 "$kills"); do
     start
-    sleep "$((RANDOM % 2)).$(printf '%03d' $((RANDOM % 1000)))"
+    moment=$((((kill - 1) * 2000 + RANDOM % 2000) / kills))
+    sleep "$((moment / 1000)).$(printf '%03d' $((moment % 1000)))"
     kill -KILL "$program"
     wait "$program" 2> /dev/null
     program=""

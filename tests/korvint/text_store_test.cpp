@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <functional>
@@ -450,6 +451,39 @@ TEST(KnownFiles, ListInStepIsNotComparedUntilTheFileIsTouched) {
     overwrite_in_place(folder.native() / "list.txt", "d");
     EXPECT_TRUE(reload_list(list, path, &in_step));
     EXPECT_EQ(list, (TextList{"d"})) << "another program's edit";
+}
+
+// A long list is held once: what the program remembers of its file, to know later whether it changed, is
+// not a second copy of its lines. It still tells an unchanged file (not written again) from lines changed
+// in memory (the file read again).
+TEST(KnownFiles, LongListIsHeldOnce) {
+    ProgramFolder folder;
+    const std::string path = folder.file("list.txt");
+    const auto native = folder.native() / "list.txt";
+    TextList records;
+    std::string bytes;
+    for (int i = 0; i < 20000; ++i) {
+        records.push_back("+++?:\\Music\\d" + std::to_string(i / 1000) + "\\song" + std::to_string(i) + ".wav:>88244|1021");
+        bytes += records.back() + "\r\n";
+    }
+    write_bytes(native, bytes);
+    const auto heap = [] { return mallinfo2().uordblks + mallinfo2().hblkhd; };
+    size_t before = heap();
+    const TextList copy = records;
+    const size_t one_copy = heap() - before;
+    before = heap();
+    TextList list;
+    ASSERT_TRUE(reload_list(list, path));
+    EXPECT_EQ(list, records);
+    EXPECT_LE(heap() - before, one_copy * 5 / 4);
+
+    overwrite_unseen(native, std::string(bytes.size(), 'x'));
+    EXPECT_TRUE(save_list(list, path));
+    EXPECT_EQ(read_bytes(native), std::string(bytes.size(), 'x')) << "not written again";
+    overwrite_unseen(native, bytes);
+    list.back() = "changed in memory";
+    EXPECT_TRUE(reload_list(list, path));
+    EXPECT_EQ(list, records);
 }
 
 // Every file that people edit is read alike whether it holds Windows-1251, as the program writes it, or

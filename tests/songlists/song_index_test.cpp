@@ -63,14 +63,16 @@ TEST(SongIndex, FollowsEveryChangeOfTheList) {
     }
 }
 
-// The index of a long list costs far less than the list itself: it keeps no copy of the paths.
+// The index of a long list costs far less than the list itself: it keeps no copy of the paths, and a
+// record costs it a number and a place, no allocation of its own.
 TEST(SongIndex, HoldsNoCopyOfThePaths) {
     constexpr int records = 100000;
     korvint::TextList list;
     list.reserve(records);
     for (int i = 0; i < records; ++i) list.push_back("+++?:\\Music\\d" + std::to_string(i / 1000) + "\\song" + std::to_string(i) + ".wav:>88244|1021");
-    const size_t before = mallinfo2().uordblks;
+    const auto heap = [] { return mallinfo2().uordblks + mallinfo2().hblkhd; };
+    const size_t before = heap();
     SongIndex index;
     EXPECT_EQ(index.find(list, "?:\\music\\D99\\SONG99999.wav"), records - 1);
-    EXPECT_LE((mallinfo2().uordblks - before) / records, 48u);
+    EXPECT_LE((heap() - before) / records, 16u);
 }
