@@ -1,0 +1,53 @@
+#pragma once
+// The file system's answers within one tick. A tick asks for the same few files many times (the settings
+// file, the song list, the scratch file, the schedule, the program folder on the way to each); while a
+// scope lives, each path is resolved and each file's status taken once. A scope lives for one tick: a file
+// that appears or vanishes is seen at the next one. The program's own writes make the scope forget what it
+// knew, so that a tick sees what it wrote itself.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace platform {
+
+using FoundPath = std::optional<std::filesystem::path>;
+
+// The questions whose answers a scope keeps: where a drive path lies natively, and which file a path names.
+enum class LookUp { native_path, present_file };
+
+class LookupScope {
+public:
+    // Becomes the calling thread's scope until destroyed; a scope opened inside another (a tick run in a
+    // message box's loop within a tick) hides it, and the outer one forgets what it knew when it comes back.
+    LookupScope();
+    ~LookupScope();
+    LookupScope(const LookupScope&) = delete;
+    LookupScope& operator=(const LookupScope&) = delete;
+
+private:
+    friend FoundPath looked_up(LookUp, std::string_view, const std::function<FoundPath()>&);
+    friend std::optional<struct stat> file_status(const std::filesystem::path&);
+    friend void forget_lookups();
+
+    LookupScope* outer_;
+    std::unordered_map<std::string, FoundPath> found_[2];
+    std::unordered_map<std::string, std::optional<struct stat>> statuses_;
+};
+
+// The answer to the question about `key` that the calling thread's scope holds, else what `look` gives
+// (kept by the scope when there is one).
+FoundPath looked_up(LookUp question, std::string_view key, const std::function<FoundPath()>& look);
+
+// The status of the file (links followed); nothing when it cannot be taken. Taken once within a scope.
+std::optional<struct stat> file_status(const std::filesystem::path& file);
+
+// The program changed the file system (wrote, made or deleted a file): the calling thread's scope forgets
+// its answers.
+void forget_lookups();
+
+}  // namespace platform
