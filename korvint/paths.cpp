@@ -104,7 +104,8 @@ std::string exe_folder() { return folder_of(exe_path()); }
 std::string in_exe_folder(const std::string& name) { return exe_folder() + "\\" + name; }
 
 std::optional<fs::path> native_path_of(const std::string& path) {
-    return platform::drive_table().native_path(path);
+    return platform::looked_up(platform::LookUp::native_path, path,
+                               [&] { return platform::drive_table().native_path(path); });
 }
 
 std::optional<fs::path> present_file(const std::string& path) {

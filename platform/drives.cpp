@@ -1,6 +1,7 @@
 #include "platform/drives.h"
 
 #include <poll.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,7 +15,6 @@
 
 #include "platform/cp1251.h"
 #include "platform/file_descriptor.h"
-#include "platform/file_lookups.h"
 #include "platform/system_files.h"
 #include "platform/program_folder.h"
 
@@ -295,9 +295,7 @@ std::optional<fs::path> DriveTable::native_path(std::string_view drive_path) con
     if (drive_path.size() < 2 || drive_path[1] != ':') return std::nullopt;
     const Drive* drive = find(drive_path[0]);
     if (!drive) return std::nullopt;
-    const std::string_view relative = drive_path.substr(2);
-    return looked_up(LookUp::native_path, drive->root.string() + '|' + std::string(relative),
-                     [&] { return resolved_path(drive->root, relative); });
+    return resolved_path(drive->root, drive_path.substr(2));
 }
 
 fs::path DriveTable::resolved_path(const fs::path& root, std::string_view relative) {

@@ -39,7 +39,7 @@ public:
     const Drive* find(char letter) const;
 
     // The native path of "X:\a\b". Each folder and the file are found as `entry_named` finds them. Nothing
-    // when the drive is not in the table or the text is no drive path. Resolved once within a lookup scope.
+    // when the drive is not in the table or the text is no drive path.
     std::optional<std::filesystem::path> native_path(std::string_view drive_path) const;
 
     // The drive path of a native path, through the drive with the longest root that holds it; nothing
