@@ -156,7 +156,7 @@ bool delete_file(const std::string& path) {
     const auto file = present_file(path);
     std::error_code error;
     const bool deleted = file && fs::remove(*file, error);
-    platform::forget_lookups();
+    if (deleted) platform::forget_lookups(*file);
     return deleted;
 }
 
@@ -165,7 +165,7 @@ bool make_folders(const std::string& path) {
         const auto native = native_path_of(folder);
         std::error_code error;
         const bool made = native && fs::create_directory(*native, error);
-        platform::forget_lookups();
+        if (made) platform::forget_lookups(*native);
         return made;
     };
     for (size_t separator = path.find('\\'); separator != std::string::npos;

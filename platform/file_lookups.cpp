@@ -1,9 +1,19 @@
 #include "platform/file_lookups.h"
 
+#include "platform/cp1251.h"
+
 namespace platform {
 namespace {
 
 thread_local LookupScope* current_scope = nullptr;
+
+// The last name of a path, without trailing dots (which a Windows name never keeps), in small letters.
+std::string name_key(std::string_view path) {
+    const size_t separator = path.find_last_of("\\/");
+    std::string_view name = separator == std::string_view::npos ? path : path.substr(separator + 1);
+    while (!name.empty() && name.back() == '.') name.remove_suffix(1);
+    return lower_cp1251(name);
+}
 
 }  // namespace
 
@@ -11,7 +21,12 @@ LookupScope::LookupScope() : outer_(current_scope) { current_scope = this; }
 
 LookupScope::~LookupScope() {
     current_scope = outer_;
-    forget_lookups();
+    if (outer_) outer_->forget_all();
+}
+
+void LookupScope::forget_all() {
+    for (auto& found : found_) found.clear();
+    statuses_.clear();
 }
 
 FoundPath looked_up(LookUp question, std::string_view key, const std::function<FoundPath()>& look) {
@@ -34,10 +49,13 @@ std::optional<struct stat> file_status(const std::filesystem::path& file) {
     return statuses.emplace(file.string(), take()).first->second;
 }
 
-void forget_lookups() {
+void forget_lookups(const std::filesystem::path& changed) {
     if (!current_scope) return;
-    for (auto& found : current_scope->found_) found.clear();
-    current_scope->statuses_.clear();
+    current_scope->statuses_.erase(changed.string());
+    const std::string name = name_key(from_utf8_lossy(changed.filename().string()));
+    for (auto& found : current_scope->found_) {
+        std::erase_if(found, [&](const auto& answer) { return name_key(answer.first) == name; });
+    }
 }
 
 }  // namespace platform

@@ -3,7 +3,7 @@
 // file, the song list, the scratch file, the schedule, the program folder on the way to each); while a
 // scope lives, each path is resolved and each file's status taken once. A scope lives for one tick: a file
 // that appears or vanishes is seen at the next one. The program's own writes make the scope forget what it
-// knew, so that a tick sees what it wrote itself.
+// knew about the name written, so that a tick sees what it wrote itself.
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -32,7 +32,8 @@ public:
 private:
     friend FoundPath looked_up(LookUp, std::string_view, const std::function<FoundPath()>&);
     friend std::optional<struct stat> file_status(const std::filesystem::path&);
-    friend void forget_lookups();
+    friend void forget_lookups(const std::filesystem::path&);
+    void forget_all();
 
     LookupScope* outer_;
     std::unordered_map<std::string, FoundPath> found_[2];
@@ -46,8 +47,8 @@ FoundPath looked_up(LookUp question, std::string_view key, const std::function<F
 // The status of the file (links followed); nothing when it cannot be taken. Taken once within a scope.
 std::optional<struct stat> file_status(const std::filesystem::path& file);
 
-// The program changed the file system (wrote, made or deleted a file): the calling thread's scope forgets
-// its answers.
-void forget_lookups();
+// The program wrote, made or deleted this file or folder: the calling thread's scope forgets its answers
+// about that name, in whatever letter case and folder (the paths asked for are drive paths).
+void forget_lookups(const std::filesystem::path& changed);
 
 }  // namespace platform

@@ -528,6 +528,10 @@ TEST(TextStore, ATickLooksAtEachFileOnceAndSeesItsOwnWritesAtOnce) {
         ASSERT_TRUE(save_list({"c"}, list));
         ASSERT_TRUE(reload_list(lines, list));
         EXPECT_EQ(lines, TextList{"c"});
+        EXPECT_FALSE(file_present(other)) << "a write tells the tick about its own file only";
+        EXPECT_FALSE(file_present(folder.file("Новый.txt")));
+        append_file_line(folder.file("НОВЫЙ.txt"), "n");
+        EXPECT_TRUE(file_present(folder.file("Новый.txt")));
         append_file_line(list, "d");
         ASSERT_TRUE(reload_list(lines, list));
         EXPECT_EQ(lines, (TextList{"c", "d"}));
