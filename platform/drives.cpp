@@ -15,6 +15,7 @@
 
 #include "platform/cp1251.h"
 #include "platform/file_descriptor.h"
+#include "platform/file_lookups.h"
 #include "platform/system_files.h"
 #include "platform/program_folder.h"
 
@@ -161,18 +162,24 @@ struct FolderState {
 };
 
 // Time stamps are coarse (a few milliseconds, two seconds on FAT): a folder changed this recently may
-// change again under the same stamp, and is not taken as settled.
+// change again under the same stamp. Its state is trusted only within the tick that saw it.
 constexpr std::int64_t unsettled_ns = 2'000'000'000;
 
 std::int64_t nanoseconds(const timespec& moment) { return moment.tv_sec * 1'000'000'000LL + moment.tv_nsec; }
 
-std::optional<FolderState> settled_state_of(const fs::path& folder) {
+struct SeenFolder {
+    FolderState state;
+    bool settled = false;
+    std::uint64_t scope = 0;  // the lookup scope it was seen in (0: none)
+};
+
+std::optional<SeenFolder> seen_folder(const fs::path& folder) {
     struct stat status {};
     if (::stat(folder.c_str(), &status) != 0) return std::nullopt;
     timespec clock{};
     ::clock_gettime(CLOCK_REALTIME, &clock);
-    if (nanoseconds(clock) - nanoseconds(status.st_ctim) <= unsettled_ns) return std::nullopt;
-    return FolderState{status.st_dev, status.st_ino, status.st_ctim};
+    const bool settled = nanoseconds(clock) - nanoseconds(status.st_ctim) > unsettled_ns;
+    return SeenFolder{{status.st_dev, status.st_ino, status.st_ctim}, settled, lookup_scope_number()};
 }
 
 // What listing a folder found for a name that is not there exactly: the entry of that name in another
@@ -180,7 +187,7 @@ std::optional<FolderState> settled_state_of(const fs::path& folder) {
 // file looked up every tick under another case, or missing (the schedule that nobody wrote), costs a look
 // at the folder instead of a listing.
 struct FolderAnswer {
-    FolderState state;
+    SeenFolder seen;
     std::optional<fs::path> entry;
 };
 
@@ -234,9 +241,12 @@ std::optional<fs::path> entry_named(const fs::path& folder, std::string_view nam
     const fs::directory_entry exact(folder / to_utf8(name), error);
     if (fs::exists(exact.symlink_status(error)) && taken(exact)) return exact.path();
     const std::string key = folder.string() + '\n' + lower_cp1251(name);
-    const auto state = settled_state_of(folder);
+    const auto seen = seen_folder(folder);
     const auto known = folder_answers().find(key);
-    if (state && known != folder_answers().end() && known->second.state == *state) {
+    const auto trusted = [&](const SeenFolder& then) {
+        return then.state == seen->state && (then.settled || (then.scope != 0 && then.scope == seen->scope));
+    };
+    if (seen && known != folder_answers().end() && trusted(known->second.seen)) {
         if (!known->second.entry) return std::nullopt;
         const fs::directory_entry entry(*known->second.entry, error);
         if (fs::exists(entry.symlink_status(error)) && taken(entry)) return entry.path();
@@ -245,9 +255,9 @@ std::optional<fs::path> entry_named(const fs::path& folder, std::string_view nam
     auto found = listed_entry(folder, name, taken, named_any);
     // Only a plain answer is kept: a name borne by an entry of another kind, or by stand-ins, is listed again.
     const bool plain = found ? from_utf8(found->filename().string()).has_value() : !named_any;
-    if (state && plain) {
+    if (seen && plain && (seen->settled || seen->scope != 0)) {
         if (folder_answers().size() >= most_folder_answers) folder_answers().clear();
-        folder_answers()[key] = {*state, found};
+        folder_answers()[key] = {*seen, found};
     }
     return found;
 }

@@ -6,6 +6,7 @@ namespace platform {
 namespace {
 
 thread_local LookupScope* current_scope = nullptr;
+thread_local std::uint64_t last_scope_number = 0;
 
 // The last name of a path, without trailing dots (which a Windows name never keeps), in small letters.
 std::string name_key(std::string_view path) {
@@ -17,7 +18,7 @@ std::string name_key(std::string_view path) {
 
 }  // namespace
 
-LookupScope::LookupScope() : outer_(current_scope) { current_scope = this; }
+LookupScope::LookupScope() : outer_(current_scope), number_(++last_scope_number) { current_scope = this; }
 
 LookupScope::~LookupScope() {
     current_scope = outer_;
@@ -27,7 +28,10 @@ LookupScope::~LookupScope() {
 void LookupScope::forget_all() {
     for (auto& found : found_) found.clear();
     statuses_.clear();
+    number_ = ++last_scope_number;
 }
+
+std::uint64_t lookup_scope_number() { return current_scope ? current_scope->number_ : 0; }
 
 FoundPath looked_up(LookUp question, std::string_view key, const std::function<FoundPath()>& look) {
     if (!current_scope) return look();
@@ -51,6 +55,8 @@ std::optional<struct stat> file_status(const std::filesystem::path& file) {
 
 void forget_lookups(const std::filesystem::path& changed) {
     if (!current_scope) return;
+    // What the scope saw of folders changed just now is not trusted any more (see entry_named).
+    current_scope->number_ = ++last_scope_number;
     current_scope->statuses_.erase(changed.string());
     const std::string name = name_key(from_utf8_lossy(changed.filename().string()));
     for (auto& found : current_scope->found_) {

@@ -6,6 +6,7 @@
 // knew about the name written, so that a tick sees what it wrote itself.
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -33,9 +34,11 @@ private:
     friend FoundPath looked_up(LookUp, std::string_view, const std::function<FoundPath()>&);
     friend std::optional<struct stat> file_status(const std::filesystem::path&);
     friend void forget_lookups(const std::filesystem::path&);
+    friend std::uint64_t lookup_scope_number();
     void forget_all();
 
     LookupScope* outer_;
+    std::uint64_t number_;
     std::unordered_map<std::string, FoundPath> found_[2];
     std::unordered_map<std::string, std::optional<struct stat>> statuses_;
 };
@@ -43,6 +46,10 @@ private:
 // The answer to the question about `key` that the calling thread's scope holds, else what `look` gives
 // (kept by the scope when there is one).
 FoundPath looked_up(LookUp question, std::string_view key, const std::function<FoundPath()>& look);
+
+// A number that tells the calling thread's scopes apart, and a scope before and after a write or a scope
+// opened inside it; 0 outside a scope.
+std::uint64_t lookup_scope_number();
 
 // The status of the file (links followed); nothing when it cannot be taken. Taken once within a scope.
 std::optional<struct stat> file_status(const std::filesystem::path& file);

@@ -6,6 +6,7 @@
 
 #include "platform/cp1251.h"
 #include "platform/drives.h"
+#include "platform/file_lookups.h"
 #include "platform/program_folder.h"
 #include "tests/support/program_folder_fixture.h"
 
@@ -102,6 +103,14 @@ TEST(Drives, AFolderIsListedAgainOnlyWhenItsEntriesChanged) {
     ProgramFolder folder;
     const fs::path music = folder.make_native_folder("Музыка");
     testing_support::write_bytes(music / "ёлка.mp3", "1");
+    // A folder changed just now is listed once within a tick, and again at the next.
+    for (int tick = 0; tick < 2; ++tick) {
+        const LookupScope lookups;
+        const std::uint64_t listed = folder_listings();
+        EXPECT_EQ(entry_named(music, cp1251("Ёлка.MP3")), music / "ёлка.mp3");
+        EXPECT_EQ(entry_named(music, cp1251("Ёлка.MP3")), music / "ёлка.mp3");
+        EXPECT_EQ(folder_listings(), listed + 1);
+    }
     // Changes within the coarse steps of the file system's time stamps are not told apart: the folder is
     // left to settle first.
     std::this_thread::sleep_for(std::chrono::milliseconds(2100));
