@@ -125,9 +125,11 @@ std::optional<fs::path> present_file(const std::string& path) {
 bool file_present(const std::string& path) { return present_file(path).has_value(); }
 
 bool entry_present(const std::string& path) {
-    const auto native = native_path_of(path);
-    std::error_code error;
-    return native && fs::exists(fs::symlink_status(*native, error));
+    return platform::looked_up(platform::LookUp::present_entry, path, [&]() -> std::optional<fs::path> {
+        const auto native = native_path_of(path);
+        std::error_code error;
+        return native && fs::exists(fs::symlink_status(*native, error)) ? native : std::nullopt;
+    }).has_value();
 }
 
 std::int64_t file_size_of(const std::string& path) {

@@ -233,13 +233,9 @@ std::optional<fs::path> listed_entry(const fs::path& folder, std::string_view na
     return stand_ins == 1 ? stand_in : std::nullopt;
 }
 
-}  // namespace
-
-std::optional<fs::path> entry_named(const fs::path& folder, std::string_view name, const EntryTest& accepted) {
-    const auto taken = [&](const fs::directory_entry& entry) { return !accepted || accepted(entry); };
+// entry_named once the exact name is known to be missing (or not taken).
+std::optional<fs::path> entry_in_other_case(const fs::path& folder, std::string_view name, const EntryTest& taken) {
     std::error_code error;
-    const fs::directory_entry exact(folder / to_utf8(name), error);
-    if (fs::exists(exact.symlink_status(error)) && taken(exact)) return exact.path();
     const std::string key = folder.string() + '\n' + lower_cp1251(name);
     const auto seen = seen_folder(folder);
     const auto known = folder_answers().find(key);
@@ -260,6 +256,16 @@ std::optional<fs::path> entry_named(const fs::path& folder, std::string_view nam
         folder_answers()[key] = {*seen, found};
     }
     return found;
+}
+
+}  // namespace
+
+std::optional<fs::path> entry_named(const fs::path& folder, std::string_view name, const EntryTest& accepted) {
+    const auto taken = [&](const fs::directory_entry& entry) { return !accepted || accepted(entry); };
+    std::error_code error;
+    const fs::directory_entry exact(folder / to_utf8(name), error);
+    if (fs::exists(exact.symlink_status(error)) && taken(exact)) return exact.path();
+    return entry_in_other_case(folder, name, taken);
 }
 
 std::uint64_t folder_listings() { return listings; }
@@ -316,7 +322,8 @@ fs::path DriveTable::resolved_path(const fs::path& root, std::string_view relati
     const std::string_view name = separator == std::string_view::npos ? "" : relative.substr(separator + 1);
     if (!name.empty() && name != "." && name != "..") {
         if (auto folder = existing_exact_path(root, relative.substr(0, separator))) {
-            return entry_named(*folder, name).value_or(*folder / to_utf8(name));
+            const auto any = [](const fs::directory_entry&) { return true; };
+            return entry_in_other_case(*folder, name, any).value_or(*folder / to_utf8(name));
         }
     }
     fs::path path = root;

@@ -18,8 +18,9 @@ namespace platform {
 
 using FoundPath = std::optional<std::filesystem::path>;
 
-// The questions whose answers a scope keeps: where a drive path lies natively, and which file a path names.
-enum class LookUp { native_path, present_file };
+// The questions whose answers a scope keeps: where a drive path lies natively, which file a path names,
+// and whether anything (a file, a folder) stands at a path.
+enum class LookUp { native_path, present_file, present_entry };
 
 class LookupScope {
 public:
@@ -39,7 +40,7 @@ private:
 
     LookupScope* outer_;
     std::uint64_t number_;
-    std::unordered_map<std::string, FoundPath> found_[2];
+    std::unordered_map<std::string, FoundPath> found_[3];
     std::unordered_map<std::string, std::optional<struct stat>> statuses_;
 };
 
