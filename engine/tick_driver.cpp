@@ -3,6 +3,8 @@
 #include "engine/housekeeping.h"
 #include "engine/playback_tick.h"
 #include "engine/timetable.h"
+#include "platform/clock.h"
+#include "platform/file_lookups.h"
 
 namespace engine {
 namespace {
@@ -23,7 +25,11 @@ TickDriver::TickDriver(Engine& engine) : engine_(engine) {
     housekeeping_.setInterval(housekeeping_interval_ms);
     timetable_.setInterval(timetable_interval_ms);
     connect(&playback_, &QTimer::timeout, this, [this] { run(playback_tick); });
-    connect(&housekeeping_, &QTimer::timeout, this, [this] { run(housekeeping_tick); });
+    // Twice a second the clock looks whether the time zone changed; conversions do not look at it.
+    connect(&housekeeping_, &QTimer::timeout, this, [this] {
+        platform::follow_time_zone();
+        run(housekeeping_tick);
+    });
     connect(&timetable_, &QTimer::timeout, this, [this] { run(timetable_tick); });
     // A song that ended by itself is followed at once, not at the next playback tick. A tick that has just
     // switched playback off (and waits in its message box) is not entered again from here.
@@ -48,6 +54,8 @@ void TickDriver::follow_engine() {
 }
 
 void TickDriver::run(void (*tick)(Engine&)) {
+    // Each file is looked up once within the tick, and looked at afresh at the next one.
+    const platform::LookupScope lookups;
     tick(engine_);
     follow_engine();
     if (after_tick) after_tick();

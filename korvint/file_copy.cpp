@@ -10,6 +10,7 @@
 
 #include "korvint/file_io.h"
 #include "platform/file_descriptor.h"
+#include "platform/file_lookups.h"
 
 namespace korvint {
 namespace {
@@ -74,6 +75,7 @@ bool copy_into_folder(const std::filesystem::path& source, const std::filesystem
                         may_take_name(into.get(), name.c_str()) &&
                         ::renameat(into.get(), temporary.c_str(), into.get(), name.c_str()) == 0;
     if (!copied) ::unlinkat(into.get(), temporary.c_str(), 0);
+    platform::forget_lookups(folder / name);
     return copied;
 }
 

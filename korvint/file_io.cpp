@@ -14,6 +14,8 @@
 #include <set>
 #include <thread>
 
+#include "platform/file_lookups.h"
+
 namespace korvint {
 namespace {
 
@@ -96,6 +98,7 @@ bool append_to_file(const std::filesystem::path& file, std::string_view bytes, i
     const int handle = open_file(file, O_WRONLY | O_APPEND | O_CREAT, attempts);
     if (handle < 0) return false;
     const ssize_t count = ::write(handle, bytes.data(), bytes.size());
+    platform::forget_lookups(file);
     return ::close(handle) == 0 && count == static_cast<ssize_t>(bytes.size());
 }
 
@@ -132,6 +135,7 @@ bool FileReplacement::flushed() {
 }
 
 bool FileReplacement::commit() {
+    platform::forget_lookups(file_.fileName().toStdString());
     if (!flushed()) {
         file_.cancelWriting();
         file_.commit();
@@ -225,6 +229,7 @@ std::optional<FileIdentity> replace_shared_file(const std::filesystem::path& tar
     // content, which is deleted. A rename over the old file would make ext4 send the new one to the disk
     // at once (its safeguard for replaced files), many times a second here. A new file, or a file system
     // that cannot exchange, gets the rename.
+    platform::forget_lookups(target);
     const bool exchanged = ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0;
     if (exchanged) ::unlink(temporary.c_str());
     if (!exchanged && ::rename(temporary.c_str(), target.c_str()) != 0) {

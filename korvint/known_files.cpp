@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 
+#include "platform/file_lookups.h"
+
 namespace korvint {
 namespace {
 
@@ -80,6 +82,12 @@ std::optional<FileIdentity> identity_of(const std::filesystem::path& file) {
     return identity_from(status);
 }
 
+std::optional<FileIdentity> identity_within_tick(const std::filesystem::path& file) {
+    const auto status = platform::file_status(file);
+    if (!status || !S_ISREG(status->st_mode)) return std::nullopt;
+    return identity_from(*status);
+}
+
 std::optional<FileIdentity> identity_of_handle(int handle) {
     struct stat status {};
     if (::fstat(handle, &status) != 0) return std::nullopt;
@@ -121,7 +129,7 @@ std::uint64_t remembered_version(const std::filesystem::path& file) {
 
 bool file_unchanged(const std::filesystem::path& file) {
     const auto known = known_files().find(file.string());
-    return known != known_files().end() && identity_of(file) == known->second.identity;
+    return known != known_files().end() && identity_within_tick(file) == known->second.identity;
 }
 
 }  // namespace korvint

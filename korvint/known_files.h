@@ -23,6 +23,9 @@ struct FileIdentity {
 };
 
 std::optional<FileIdentity> identity_of(const std::filesystem::path& file);
+// The same, taken once within a lookup scope (a tick), whose reads ask about the same few files many times.
+// A save that must see the file as late as it can takes identity_of.
+std::optional<FileIdentity> identity_within_tick(const std::filesystem::path& file);
 std::optional<FileIdentity> identity_of_handle(int handle);
 
 // Remembers that the file, with this identity, holds these lines; `exact` when its bytes are just the
@@ -53,6 +56,7 @@ const TextList* last_remembered_lines(const std::filesystem::path& file);
 // list in memory that was in step with a file's version is still in step while that version stands and
 // the file's identity is unchanged, without comparing its lines.
 std::uint64_t remembered_version(const std::filesystem::path& file);
+// Whether the file has the identity remembered with it (looked at once within a tick).
 bool file_unchanged(const std::filesystem::path& file);
 
 }  // namespace korvint

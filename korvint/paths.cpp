@@ -4,6 +4,7 @@
 
 #include "korvint/file_copy.h"
 #include "platform/drives.h"
+#include "platform/file_lookups.h"
 #include "platform/program_folder.h"
 
 namespace fs = std::filesystem;
@@ -103,27 +104,32 @@ std::string exe_folder() { return folder_of(exe_path()); }
 std::string in_exe_folder(const std::string& name) { return exe_folder() + "\\" + name; }
 
 std::optional<fs::path> native_path_of(const std::string& path) {
-    return platform::drive_table().native_path(path);
+    return platform::looked_up(platform::LookUp::native_path, path,
+                               [&] { return platform::drive_table().native_path(path); });
 }
 
 std::optional<fs::path> present_file(const std::string& path) {
-    const std::string folder = folder_of(path);
-    if (folder.empty()) return std::nullopt;
-    const auto native_folder = native_path_of(folder);
-    std::error_code error;
-    if (!native_folder || !fs::is_directory(*native_folder, error)) return std::nullopt;
-    return platform::entry_named(*native_folder, file_name_of(path), [](const fs::directory_entry& entry) {
-        std::error_code status_error;
-        return entry.is_regular_file(status_error);
+    return platform::looked_up(platform::LookUp::present_file, path, [&]() -> std::optional<fs::path> {
+        const std::string folder = folder_of(path);
+        if (folder.empty()) return std::nullopt;
+        const auto native_folder = native_path_of(folder);
+        std::error_code error;
+        if (!native_folder || !fs::is_directory(*native_folder, error)) return std::nullopt;
+        return platform::entry_named(*native_folder, file_name_of(path), [](const fs::directory_entry& entry) {
+            std::error_code status_error;
+            return entry.is_regular_file(status_error);
+        });
     });
 }
 
 bool file_present(const std::string& path) { return present_file(path).has_value(); }
 
 bool entry_present(const std::string& path) {
-    const auto native = native_path_of(path);
-    std::error_code error;
-    return native && fs::exists(fs::symlink_status(*native, error));
+    return platform::looked_up(platform::LookUp::present_entry, path, [&]() -> std::optional<fs::path> {
+        const auto native = native_path_of(path);
+        std::error_code error;
+        return native && fs::exists(fs::symlink_status(*native, error)) ? native : std::nullopt;
+    }).has_value();
 }
 
 std::int64_t file_size_of(const std::string& path) {
@@ -151,14 +157,18 @@ std::string locate_file(const std::string& stored) {
 bool delete_file(const std::string& path) {
     const auto file = present_file(path);
     std::error_code error;
-    return file && fs::remove(*file, error);
+    const bool deleted = file && fs::remove(*file, error);
+    if (deleted) platform::forget_lookups(*file);
+    return deleted;
 }
 
 bool make_folders(const std::string& path) {
     const auto make = [](const std::string& folder) {
         const auto native = native_path_of(folder);
         std::error_code error;
-        return native && fs::create_directory(*native, error);
+        const bool made = native && fs::create_directory(*native, error);
+        if (made) platform::forget_lookups(*native);
+        return made;
     };
     for (size_t separator = path.find('\\'); separator != std::string::npos;
          separator = path.find('\\', separator + 1)) {

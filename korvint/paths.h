@@ -38,7 +38,7 @@ std::string exe_folder();
 std::string in_exe_folder(const std::string& name);
 
 // The native path of a drive path: folders and file matched without letter case where the exact name is
-// absent. Nothing when the drive is unknown.
+// absent. Nothing when the drive is unknown. Resolved once within a tick (see platform/file_lookups.h).
 std::optional<std::filesystem::path> native_path_of(const std::string& path);
 
 // The native path of the file that `file_present` finds for this path.

@@ -15,6 +15,7 @@
 #include "korvint/text_store.h"
 #include "platform/clock.h"
 #include "platform/cp1251.h"
+#include "platform/file_lookups.h"
 
 namespace korvint {
 namespace {
@@ -108,8 +109,8 @@ bool TKonfiguratsiya::Save(const TextList& lines) {
 }
 
 bool TKonfiguratsiya::lost() {
-    struct stat status {};
-    const bool present = native_ && ::stat(native_->c_str(), &status) == 0 && S_ISREG(status.st_mode);
+    const auto status = native_ ? platform::file_status(*native_) : std::nullopt;
+    const bool present = status && S_ISREG(status->st_mode);
     seen_ = seen_ || present;
     return seen_ && !present;
 }

@@ -134,7 +134,7 @@ bool reload_list(TextList& list, const std::string& path, std::uint64_t* in_step
         }
     }
     // The identity is taken before the reading: a change in between makes the next reload read again.
-    const auto identity = present ? identity_of(*present) : std::nullopt;
+    const auto identity = present ? identity_within_tick(*present) : std::nullopt;
     const auto read = read_list_file(path);
     if (!read) {
         if (entry_present(path)) return false;

@@ -1,6 +1,7 @@
 #include "platform/clock.h"
 
 #include <cmath>
+#include <ctime>
 
 namespace platform {
 namespace {
@@ -12,9 +13,19 @@ const QDate& epoch() {
     return day;
 }
 
+// localtime_r reads the zone once and then keeps its rules until tzset() looks again; Qt's local time looks
+// at the zone file at every conversion.
 class SystemClock : public Clock {
 public:
-    DateTime now() const override { return to_date_time(QDateTime::currentDateTime()); }
+    DateTime now() const override {
+        timespec moment{};
+        ::clock_gettime(CLOCK_REALTIME, &moment);
+        std::tm local{};
+        ::localtime_r(&moment.tv_sec, &local);
+        const qint64 msecs = ((local.tm_hour * 60LL + local.tm_min) * 60 + local.tm_sec) * 1000 + moment.tv_nsec / 1000000;
+        return static_cast<DateTime>(epoch().daysTo(QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday))) +
+               static_cast<DateTime>(msecs) / msecs_per_day;
+    }
 };
 
 const Clock& system_clock() {
@@ -33,6 +44,9 @@ DateTime now() { return installed_clock()->now(); }
 
 void install_clock(const Clock* clock) { installed_clock() = clock ? clock : &system_clock(); }
 
+// glibc's tzset() reads the zone file again only when its identity changed: one stat here.
+void follow_time_zone() { ::tzset(); }
+
 DateTime to_date_time(const QDateTime& moment) {
     const DateTime days = static_cast<DateTime>(epoch().daysTo(moment.date()));
     return days + static_cast<DateTime>(moment.time().msecsSinceStartOfDay()) / msecs_per_day;
@@ -47,11 +61,11 @@ QDateTime from_date_time(DateTime value) {
         msecs += msecs_per_day;
         --days;
     }
-    return QDateTime(epoch().addDays(days), QTime::fromMSecsSinceStartOfDay(static_cast<int>(msecs)));
+    return QDateTime(epoch().addDays(days), QTime::fromMSecsSinceStartOfDay(static_cast<int>(msecs)), Qt::UTC);
 }
 
 DateTime make_date_time(int year, int month, int day, int hour, int minute, int second) {
-    return to_date_time(QDateTime(QDate(year, month, day), QTime(hour, minute, second)));
+    return to_date_time(QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::UTC));
 }
 
 }  // namespace platform

@@ -1,17 +1,21 @@
 #include "platform/drives.h"
 
 #include <poll.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <system_error>
 #include <unistd.h>
 
 #include "platform/cp1251.h"
 #include "platform/file_descriptor.h"
+#include "platform/file_lookups.h"
 #include "platform/system_files.h"
 #include "platform/program_folder.h"
 
@@ -145,6 +149,57 @@ std::optional<fs::path> existing_exact_path(const fs::path& root, std::string_vi
     return path;
 }
 
+// A folder as its entries tell it apart: an entry made, renamed or deleted in it changes its status time,
+// which nobody can set back.
+struct FolderState {
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec changed{};
+    bool operator==(const FolderState& other) const {
+        return device == other.device && inode == other.inode && changed.tv_sec == other.changed.tv_sec &&
+               changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
+
+// Time stamps are coarse (a few milliseconds, two seconds on FAT): a folder changed this recently may
+// change again under the same stamp. Its state is trusted only within the tick that saw it.
+constexpr std::int64_t unsettled_ns = 2'000'000'000;
+
+std::int64_t nanoseconds(const timespec& moment) { return moment.tv_sec * 1'000'000'000LL + moment.tv_nsec; }
+
+struct SeenFolder {
+    FolderState state;
+    bool settled = false;
+    std::uint64_t scope = 0;  // the lookup scope it was seen in (0: none)
+};
+
+std::optional<SeenFolder> seen_folder(const fs::path& folder) {
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0) return std::nullopt;
+    timespec clock{};
+    ::clock_gettime(CLOCK_REALTIME, &clock);
+    const bool settled = nanoseconds(clock) - nanoseconds(status.st_ctim) > unsettled_ns;
+    return SeenFolder{{status.st_dev, status.st_ino, status.st_ctim}, settled, lookup_scope_number()};
+}
+
+// What listing a folder found for a name that is not there exactly: the entry of that name in another
+// letter case, or none. It stands while the folder keeps the state it had before the listing, so that a
+// file looked up every tick under another case, or missing (the schedule that nobody wrote), costs a look
+// at the folder instead of a listing.
+struct FolderAnswer {
+    SeenFolder seen;
+    std::optional<fs::path> entry;
+};
+
+constexpr size_t most_folder_answers = 1024;
+
+std::map<std::string, FolderAnswer>& folder_answers() {
+    thread_local std::map<std::string, FolderAnswer> answers;
+    return answers;
+}
+
+thread_local std::uint64_t listings = 0;
+
 bool holds(const fs::path& root, const fs::path& native) {
     auto r = root.begin();
     auto n = native.begin();
@@ -155,22 +210,21 @@ bool holds(const fs::path& root, const fs::path& native) {
     return true;
 }
 
-}  // namespace
-
-std::optional<fs::path> entry_named(const fs::path& folder, std::string_view name, const EntryTest& accepted) {
-    const auto taken = [&](const fs::directory_entry& entry) { return !accepted || accepted(entry); };
+// The listing behind entry_named: the entry named so without letter case, the only stand-in for a name
+// that Windows-1251 cannot hold, or none. `named` tells whether any entry bore the name, taken or not.
+std::optional<fs::path> listed_entry(const fs::path& folder, std::string_view name, const EntryTest& taken, bool& named_any) {
     std::error_code error;
-    const fs::directory_entry exact(folder / to_utf8(name), error);
-    if (fs::exists(exact.symlink_status(error)) && taken(exact)) return exact.path();
     const std::string wanted = lower_cp1251(name);
     const bool may_stand_in = name.find('?') != std::string_view::npos;
     std::optional<fs::path> stand_in;
     int stand_ins = 0;
+    ++listings;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
         const std::string native_name = entry.path().filename().string();
         const auto entry_name = from_utf8(native_name);
         const bool named = entry_name ? lower_cp1251(*entry_name) == wanted
                                       : may_stand_in && lower_cp1251(from_utf8_lossy(native_name)) == wanted;
+        named_any = named_any || named;
         if (!named || !taken(entry)) continue;
         if (entry_name) return entry.path();
         stand_in = entry.path();
@@ -178,6 +232,43 @@ std::optional<fs::path> entry_named(const fs::path& folder, std::string_view nam
     }
     return stand_ins == 1 ? stand_in : std::nullopt;
 }
+
+// entry_named once the exact name is known to be missing (or not taken).
+std::optional<fs::path> entry_in_other_case(const fs::path& folder, std::string_view name, const EntryTest& taken) {
+    std::error_code error;
+    const std::string key = folder.string() + '\n' + lower_cp1251(name);
+    const auto seen = seen_folder(folder);
+    const auto known = folder_answers().find(key);
+    const auto trusted = [&](const SeenFolder& then) {
+        return then.state == seen->state && (then.settled || (then.scope != 0 && then.scope == seen->scope));
+    };
+    if (seen && known != folder_answers().end() && trusted(known->second.seen)) {
+        if (!known->second.entry) return std::nullopt;
+        const fs::directory_entry entry(*known->second.entry, error);
+        if (fs::exists(entry.symlink_status(error)) && taken(entry)) return entry.path();
+    }
+    bool named_any = false;
+    auto found = listed_entry(folder, name, taken, named_any);
+    // Only a plain answer is kept: a name borne by an entry of another kind, or by stand-ins, is listed again.
+    const bool plain = found ? from_utf8(found->filename().string()).has_value() : !named_any;
+    if (seen && plain && (seen->settled || seen->scope != 0)) {
+        if (folder_answers().size() >= most_folder_answers) folder_answers().clear();
+        folder_answers()[key] = {*seen, found};
+    }
+    return found;
+}
+
+}  // namespace
+
+std::optional<fs::path> entry_named(const fs::path& folder, std::string_view name, const EntryTest& accepted) {
+    const auto taken = [&](const fs::directory_entry& entry) { return !accepted || accepted(entry); };
+    std::error_code error;
+    const fs::directory_entry exact(folder / to_utf8(name), error);
+    if (fs::exists(exact.symlink_status(error)) && taken(exact)) return exact.path();
+    return entry_in_other_case(folder, name, taken);
+}
+
+std::uint64_t folder_listings() { return listings; }
 
 DriveTable::DriveTable(std::vector<Drive> drives) : drives_(std::move(drives)) {}
 
@@ -220,29 +311,43 @@ std::optional<fs::path> DriveTable::native_path(std::string_view drive_path) con
     if (drive_path.size() < 2 || drive_path[1] != ':') return std::nullopt;
     const Drive* drive = find(drive_path[0]);
     if (!drive) return std::nullopt;
-    if (auto exact = existing_exact_path(drive->root, drive_path.substr(2))) return exact;
-    fs::path path = drive->root;
+    return resolved_path(drive->root, drive_path.substr(2));
+}
+
+fs::path DriveTable::resolved_path(const fs::path& root, std::string_view relative) {
+    if (auto exact = existing_exact_path(root, relative)) return *exact;
+    // A missing file in a folder that is spelt exactly (a list or the schedule not written yet): only its
+    // own name is looked for, not each folder on the way from the root.
+    const size_t separator = relative.find_last_of("\\/");
+    const std::string_view name = separator == std::string_view::npos ? "" : relative.substr(separator + 1);
+    if (!name.empty() && name != "." && name != "..") {
+        if (auto folder = existing_exact_path(root, relative.substr(0, separator))) {
+            const auto any = [](const fs::directory_entry&) { return true; };
+            return entry_in_other_case(*folder, name, any).value_or(*folder / to_utf8(name));
+        }
+    }
+    fs::path path = root;
     bool found = true;
-    std::string name;
+    std::string current;
     const auto add = [&](const std::string& part) {
         if (part.empty() || part == ".") return;
         if (part == "..") {
-            if (path != drive->root) path = path.parent_path();
+            if (path != root) path = path.parent_path();
             return;
         }
         const auto entry = found ? entry_named(path, part) : std::nullopt;
         found = entry.has_value();
         path = entry ? *entry : path / to_utf8(part);
     };
-    for (char c : drive_path.substr(2)) {
+    for (char c : relative) {
         if (c == '\\' || c == '/') {
-            add(name);
-            name.clear();
+            add(current);
+            current.clear();
         } else {
-            name += c;
+            current += c;
         }
     }
-    add(name);
+    add(current);
     return path;
 }
 

@@ -6,6 +6,7 @@
 //   Z: the root of the file system.
 // The environment variable MELODRONIK_DRIVES replaces the whole table, for example
 //   C=/some/dir;D=/media/stick:removable;E=/mnt/cd:cdrom:LABEL;R=/dev/shm/r:ramdisk
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -46,6 +47,8 @@ public:
     std::optional<std::string> drive_path(const std::filesystem::path& native) const;
 
 private:
+    static std::filesystem::path resolved_path(const std::filesystem::path& root, std::string_view relative);
+
     std::vector<Drive> drives_;
 };
 
@@ -55,8 +58,14 @@ private:
 // ("Édith.flac" as "?dith.flac"): failing those, the entry whose name reads so is taken, when it is the only
 // one; two such entries leave the name unresolved rather than open the wrong song.
 using EntryTest = std::function<bool(const std::filesystem::directory_entry&)>;
+// A name that is not there exactly is looked for by listing the folder. What the listing found (an entry
+// in another letter case, or that none bears the name) stands while the folder's entries stay as they were,
+// so that a missing schedule or a list named in another case costs a look at the folder, not a listing.
 std::optional<std::filesystem::path> entry_named(const std::filesystem::path& folder, std::string_view name,
                                                  const EntryTest& accepted = {});
+
+// How many folders entry_named has listed on the calling thread (tests count them).
+std::uint64_t folder_listings();
 
 // The table in force: from MELODRONIK_DRIVES when set, else from the system. It is built anew when the
 // variable, the program folder or the system's mounts changed since the calling thread's last call.

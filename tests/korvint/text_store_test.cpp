@@ -6,11 +6,13 @@
 #include <set>
 
 #include "korvint/error_log.h"
+#include "korvint/paths.h"
 #include "korvint/file_io.h"
 #include "korvint/text_store.h"
 #include "korvint/updater_list.h"
 #include "korvint/work_schedule.h"
 #include "platform/clock.h"
+#include "platform/file_lookups.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/program_folder_fixture.h"
 
@@ -537,4 +539,39 @@ TEST(TextStore, EditedFilesAreReadInUtf8AndWrittenBackInWindows1251) {
             EXPECT_EQ(read_bytes(folder.native() / file.name), cp1251(file.text));
         }
     }
+}
+
+// A tick looks up each file once: what another program does meanwhile is seen at the next tick, what the
+// tick writes or deletes itself at once.
+TEST(TextStore, ATickLooksAtEachFileOnceAndSeesItsOwnWritesAtOnce) {
+    ProgramFolder folder;
+    const std::string list = folder.file("Список.txt");
+    const std::string other = folder.file("Чужой.txt");
+    write_bytes(folder.native() / "Список.txt", "a\r\n");
+    TextList lines;
+    {
+        const platform::LookupScope tick;
+        ASSERT_TRUE(reload_list(lines, list));
+        EXPECT_FALSE(file_present(other));
+        let_the_clock_move();
+        write_bytes(folder.native() / "Чужой.txt", "x\r\n");
+        overwrite_in_place(folder.native() / "Список.txt", "b\r\n");
+        EXPECT_FALSE(file_present(other));
+        ASSERT_TRUE(reload_list(lines, list));
+        EXPECT_EQ(lines, TextList{"a"});
+        ASSERT_TRUE(save_list({"c"}, list));
+        ASSERT_TRUE(reload_list(lines, list));
+        EXPECT_EQ(lines, TextList{"c"});
+        EXPECT_FALSE(file_present(other)) << "a write tells the tick about its own file only";
+        EXPECT_FALSE(file_present(folder.file("Новый.txt")));
+        append_file_line(folder.file("НОВЫЙ.txt"), "n");
+        EXPECT_TRUE(file_present(folder.file("Новый.txt")));
+        append_file_line(list, "d");
+        ASSERT_TRUE(reload_list(lines, list));
+        EXPECT_EQ(lines, (TextList{"c", "d"}));
+        ASSERT_TRUE(delete_file(list));
+        EXPECT_FALSE(file_present(list));
+    }
+    const platform::LookupScope next_tick;
+    EXPECT_TRUE(file_present(other));
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/cp1251.h"
 #include "platform/drives.h"
+#include "platform/file_lookups.h"
 #include "platform/program_folder.h"
 #include "tests/support/program_folder_fixture.h"
 
@@ -92,4 +95,37 @@ TEST(Drives, TableInForceFollowsTheVariableAndTheProgramFolder) {
     unsetenv("MELODRONIK_DRIVES");
     EXPECT_EQ(drive_table().find('C')->root, folder.native() / "drive_c");
     EXPECT_NE(drive_table().find('Z'), nullptr);
+}
+
+// A name that the folder does not hold exactly costs a listing once; while the folder's entries stay as
+// they were, the answer stands without listing it again, and a new entry is found at the next look.
+TEST(Drives, AFolderIsListedAgainOnlyWhenItsEntriesChanged) {
+    ProgramFolder folder;
+    const fs::path music = folder.make_native_folder("Музыка");
+    testing_support::write_bytes(music / "ёлка.mp3", "1");
+    // A folder changed just now is listed once within a tick, and again at the next.
+    for (int tick = 0; tick < 2; ++tick) {
+        const LookupScope lookups;
+        const std::uint64_t listed = folder_listings();
+        EXPECT_EQ(entry_named(music, cp1251("Ёлка.MP3")), music / "ёлка.mp3");
+        EXPECT_EQ(entry_named(music, cp1251("Ёлка.MP3")), music / "ёлка.mp3");
+        EXPECT_EQ(folder_listings(), listed + 1);
+    }
+    // Changes within the coarse steps of the file system's time stamps are not told apart: the folder is
+    // left to settle first.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    const struct {
+        const char* name;
+        std::optional<fs::path> found;
+    } cases[] = {{"Ёлка.MP3", music / "ёлка.mp3"}, {"График работы.txt", std::nullopt}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(entry_named(music, cp1251(c.name)), c.found) << c.name;
+        const std::uint64_t listed = folder_listings();
+        EXPECT_EQ(entry_named(music, cp1251(c.name)), c.found) << c.name;
+        EXPECT_EQ(folder_listings(), listed) << c.name;
+    }
+    testing_support::write_bytes(music / "график РАБОТЫ.txt", "1");
+    EXPECT_EQ(entry_named(music, cp1251("График работы.txt")), music / "график РАБОТЫ.txt");
+    fs::remove(music / "ёлка.mp3");
+    EXPECT_EQ(entry_named(music, cp1251("Ёлка.MP3")), std::nullopt);
 }
