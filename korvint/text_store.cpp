@@ -234,6 +234,8 @@ std::string read_file_line(const std::string& path, int index) {
 void write_file_line(const std::string& path, int index, const std::string& text, Saving saving) {
     TextList list;
     if (!load_list_for_change(list, path)) return;
+    // The player state is written at every command and song change, mostly as the line already holds it.
+    if (index >= 0 && static_cast<size_t>(index) < list.size() && list[static_cast<size_t>(index)] == text) return;
     set_line(list, index, text);
     save_list(list, path, saving);
 }
