@@ -43,9 +43,11 @@ int open_file(const std::filesystem::path& file, int flags, int attempts) {
 // A target that stands there as something other than a file (a folder, above all) is never replaced:
 // exchanging it for the new file would move a folder of the user's away. Nor is a file closed for writing,
 // which the folder's permission alone would let a rename replace; a durable save refuses it too.
-bool replaceable(const std::filesystem::path& target) {
+// The target's permission bits (none while it is absent); false when it must not be replaced.
+bool replaceable(const std::filesystem::path& target, std::optional<mode_t>& permissions) {
     struct stat status {};
     if (::stat(target.c_str(), &status) != 0) return true;
+    permissions = status.st_mode & 07777;
     return S_ISREG(status.st_mode) && ::access(target.c_str(), W_OK) == 0;
 }
 
@@ -263,10 +265,14 @@ std::optional<FileIdentity> replace_shared_file(const std::filesystem::path& tar
                                                 AfterCrash after_crash, const std::function<bool()>& may_replace) {
     // Plain system calls: this runs twenty times a second, and Qt's temporary file costs more than the
     // writing.
-    if (!replaceable(target)) return std::nullopt;
+    std::optional<mode_t> permissions;
+    if (!replaceable(target, permissions)) return std::nullopt;
     std::string temporary;
     const int file = open_temporary(target, temporary, attempts);
     if (file < 0) return std::nullopt;
+    // A file that stays keeps its permissions, as a waiting save's keeps them (the settings file of a
+    // program folder that several users share).
+    if (after_crash == AfterCrash::old_or_new && permissions) ::fchmod(file, *permissions);
     const bool written = write_all(file, bytes);
     // Its modification time is that of the last write: the exchange changes only the status time. An
     // identity that cannot be told (never, for an open file) is all zeros, which no file has.
