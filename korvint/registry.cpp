@@ -36,8 +36,11 @@ Store& store() {
 QSettings& current_store() {
     Store& opened = store();
     if (!opened.settings) {
-        opened.settings = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "Melodronik", "registry");
-        opened.file = opened.settings->fileName().toStdString();
+        // The user's file alone: the system-wide and organisation-wide files that QSettings would also
+        // look at, at every reading, are never written by anybody.
+        const QString file = QSettings(QSettings::IniFormat, QSettings::UserScope, "Melodronik", "registry").fileName();
+        opened.settings = std::make_unique<QSettings>(file, QSettings::IniFormat);
+        opened.file = file.toStdString();
     }
     // The identity is taken before the reading: a change in between makes the next look read again.
     const auto identity = identity_of(opened.file);
