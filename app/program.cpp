@@ -17,6 +17,7 @@
 #include "korvint/error_log.h"
 #include "korvint/library_startup.h"
 #include "korvint/single_instance.h"
+#include "korvint/text_store.h"
 #include "platform/cp1251.h"
 
 namespace app {
@@ -96,6 +97,9 @@ int Program::run() {
 // close button only hides it), so the program would go on running.
 void Program::close() {
     closed_ = true;
+    // The resume position, saved without waiting for the disk while the song played, is on it when the
+    // program has ended.
+    korvint::wait_for_disk(engine_.lists.settings.path);
     engine::report_song_at_closing(engine_);
     engine::cover_past_days();
     engine_.scratch = nullptr;

@@ -1,7 +1,8 @@
 // The floor under what the program must write while it plays: a Qt application whose 50 ms timer replaces
 // a scratch-sized file holding a moving position (other copies read the position from the scratch file at
-// every playback tick) and whose 500 ms timer saves a settings-sized file durably (the settings file holds
-// the resume position and is saved at every housekeeping tick). bench/long_run_bench.sh runs it beside the
+// every playback tick) and whose 500 ms timer saves a settings-sized file (the settings file holds the
+// resume position and is saved at every housekeeping tick: without waiting for the disk, and waiting for it
+// once a minute). bench/long_run_bench.sh runs it beside the
 // program and the bare player: the program cannot cost less than the bare player plus this.
 // Usage: prescribed_writes FOLDER   (runs until it is ended by a signal)
 #include "korvint/file_io.h"
@@ -43,8 +44,12 @@ int main(int argc, char** argv) {
         korvint::replace_shared_file(folder / "scratch.tmp", "1\r\nPlay\r\n5000\r\n" + std::to_string(position) + "\r\n\r\n",
                                      1);
     });
-    QObject::connect(&housekeeping_rate, &QTimer::timeout,
-                     [&] { save_durably(folder / "settings.ini", settings_bytes(position)); });
+    int saves = 0;
+    QObject::connect(&housekeeping_rate, &QTimer::timeout, [&] {
+        const std::string bytes = settings_bytes(position);
+        if (++saves % 120 == 0) return save_durably(folder / "settings.ini", bytes);
+        korvint::replace_shared_file(folder / "settings.ini", bytes, 1, korvint::AfterCrash::old_or_new);
+    });
     playback_rate.start(50);
     housekeeping_rate.start(500);
     return QApplication::exec();

@@ -1,5 +1,6 @@
 #include "engine/settings_file.h"
 
+#include <cmath>
 #include <optional>
 
 #include "korvint/app_identity.h"
@@ -7,6 +8,7 @@
 #include "korvint/paths.h"
 #include "korvint/text_helpers.h"
 #include "korvint/text_store.h"
+#include "platform/clock.h"
 #include "platform/cp1251.h"
 
 namespace engine {
@@ -18,6 +20,28 @@ namespace {
 // Saves tried while someone keeps changing the file; beyond them the program's change waits for its next
 // save, and the edits stand.
 constexpr int settings_save_attempts = 3;
+
+// The longest that the settings file stands replaced without the disk holding it: a power cut loses at
+// most this much of the resume position.
+constexpr double longest_unwaited = 60.0 / 86400;
+
+// The lists hold the same lines but for the resume position's.
+bool differ_in_position_only(korvint::TextList one, korvint::TextList other) {
+    korvint::write_entry(one, setting_position().key, "");
+    korvint::write_entry(other, setting_position().key, "");
+    return one == other;
+}
+
+// A save waits for the disk unless it only moves the resume position on, which the playback does twice a
+// second, and unless the file has stood replaced without waiting for a minute. A clock that jumped (the
+// clocks changed, the machine woke up) counts as a minute gone.
+korvint::Saving saving_for(const korvint::TextList& settings, const std::filesystem::path& file) {
+    const korvint::TextList* on_file = korvint::last_remembered_lines(file);
+    if (!on_file || !differ_in_position_only(*on_file, settings)) return korvint::Saving::durable;
+    const auto since = korvint::unwaited_since(file);
+    const bool overdue = since && std::fabs(platform::now() - *since) >= longest_unwaited;
+    return overdue ? korvint::Saving::durable : korvint::Saving::unwaited;
+}
 
 std::optional<std::string> entry_value(const korvint::TextList& list, const std::string& key) {
     if (korvint::find_entry(list, key) < 0) return std::nullopt;
@@ -128,7 +152,7 @@ bool save_settings(korvint::TextList& settings, const std::string& path, bool wi
             const korvint::TextList before = known ? *known : korvint::TextList{};
             take_in_edits(settings, before, path);
         }
-        saved = korvint::save_list_over(settings, path, seen);
+        saved = korvint::save_list_over(settings, path, seen, saving_for(settings, *file));
         if (saved != korvint::SavedOver::changed_meanwhile) break;
     }
     if (with_backup) korvint::save_list(settings, path + "~");

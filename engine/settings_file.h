@@ -50,8 +50,9 @@ void reload_settings(korvint::TextList& settings, const std::string& path);
 // Saves the list to the settings file, then to its backup copy when asked. A file that someone changed since
 // the program last read or saved it (a hand edit, another copy) is read first, and only the values that the
 // program changed since then are written into it, so that the edit stays; the list becomes the lines saved.
-// A file that is gone or holds no line gets the list whole, in the canonical layout. True when the file
-// was written.
+// A file that is gone or holds no line gets the list whole, in the canonical layout. A save that only
+// moves the resume position on does not wait for the disk, unless the file has stood so for a minute;
+// every other waits (and so does korvint::wait_for_disk at closing). True when the file was written.
 bool save_settings(korvint::TextList& settings, const std::string& path, bool with_backup = false);
 
 // The canonical layout of a loaded settings list: the two headings, then every setting as the list has

@@ -45,9 +45,11 @@ int open_file(const std::filesystem::path& file, int flags, int attempts) {
 // A target that stands there as something other than a file (a folder, above all) is never replaced:
 // exchanging it for the new file would move a folder of the user's away. Nor is a file closed for writing,
 // which the folder's permission alone would let a rename replace; a durable save refuses it too.
-bool replaceable(const std::filesystem::path& target) {
+// The target's permission bits (none while it is absent); false when it must not be replaced.
+bool replaceable(const std::filesystem::path& target, std::optional<mode_t>& permissions) {
     struct stat status {};
     if (::stat(target.c_str(), &status) != 0) return true;
+    permissions = status.st_mode & 07777;
     return S_ISREG(status.st_mode) && ::access(target.c_str(), W_OK) == 0;
 }
 
@@ -173,8 +175,8 @@ bool is_temporary_file_name(std::string_view name) {
     const size_t dot = name.rfind('.');
     if (dot == std::string_view::npos || !is_saved_kind(name.substr(0, dot))) return false;
     const std::string_view suffix = name.substr(dot + 1);
-    // The shared replacement's number is a random 32-bit one: it has fewer than six digits once in 40,000
-    // times, and a name such as "Список песен.txt.1" is more likely a copy that somebody made by hand.
+    // The shared replacement's number has ten digits (six to ten in earlier versions, which drew any 32-bit
+    // number), and a name such as "Список песен.txt.1" is more likely a copy that somebody made by hand.
     return is_random_part(suffix) || (suffix.size() >= 6 && suffix.size() <= 10 && all_of(suffix, std::isdigit));
 }
 
@@ -191,6 +193,13 @@ int remove_stale_temporary_files(const std::filesystem::path& folder, std::chron
     return removed;
 }
 
+bool sync_file(const std::filesystem::path& file) {
+    const int handle = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (handle < 0) return false;
+    const bool synced = ::fdatasync(handle) == 0;
+    return ::close(handle) == 0 && synced;
+}
+
 bool files_can_be_made_in(const std::filesystem::path& folder) {
     std::string probe = (folder / (std::string(probe_prefix) + "XXXXXX")).string();
     const int file = ::mkstemp(probe.data());
@@ -200,39 +209,81 @@ bool files_can_be_made_in(const std::filesystem::path& folder) {
     return true;
 }
 
-std::optional<FileIdentity> replace_shared_file(const std::filesystem::path& target, std::string_view bytes, int attempts) {
-    // Plain system calls: this runs twenty times a second, and Qt's temporary file costs more than the
-    // writing. The mode is that of any new file (the umask applies), so another user's copy reads it too.
+namespace {
+
+// Ten digits, which is_temporary_file_name takes for a shared replacement's.
+std::string new_temporary_number() { return std::to_string(QRandomGenerator::global()->bounded(1000000000u, 4000000000u)); }
+
+// One number for this process's temporary files, for the whole run: the scratch file's twenty replacements
+// a second then look up one name, not a new one each time that the kernel would keep in its cache.
+std::string& temporary_number() {
+    static std::string number = new_temporary_number();
+    return number;
+}
+
+// The temporary file beside the target, opened for writing; -1 when it could not be made. A name that
+// somebody else holds (a copy on another machine in a shared folder, a killed one's file) is never written
+// into: another number is drawn for it.
+int open_temporary(const std::filesystem::path& target, std::string& temporary, int attempts) {
+    // The mode is that of any new file (the umask applies), so another user's copy reads it too.
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
-    if (!replaceable(target)) return std::nullopt;
-    std::string temporary;
-    int file = -1;
-    const bool opened = open_with_retries(attempts, [&] {
-        temporary = target.string() + "." + std::to_string(QRandomGenerator::global()->generate());
-        return (file = ::open(temporary.c_str(), flags, 0666)) >= 0;
-    });
-    if (!opened) return std::nullopt;
-    bool written = true;
-    for (size_t done = 0; written && done < bytes.size();) {
-        const ssize_t count = ::write(file, bytes.data() + done, bytes.size() - done);
-        written = count > 0;
-        if (written) done += static_cast<size_t>(count);
+    for (int draw = 0; draw < 2; ++draw) {
+        int file = -1;
+        open_with_retries(attempts, [&] {
+            temporary = target.string() + "." + temporary_number();
+            return (file = ::open(temporary.c_str(), flags, 0666)) >= 0;
+        });
+        if (file >= 0 || errno != EEXIST) return file;
+        temporary_number() = new_temporary_number();
     }
-    // Its modification time is that of the last write: the exchange below changes only the status time. An
+    return -1;
+}
+
+bool write_all(int file, std::string_view bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t count = ::write(file, bytes.data() + done, bytes.size() - done);
+        if (count <= 0) return false;
+        done += static_cast<size_t>(count);
+    }
+    return true;
+}
+
+// Puts the written temporary file in the target's place.
+bool put_in_place(const std::string& temporary, const std::filesystem::path& target, AfterCrash after_crash) {
+    // A rename over the old file makes ext4 send the new one to the disk before the rename lands (its
+    // safeguard for replaced files): a crash then leaves the old file or the new one.
+    if (after_crash == AfterCrash::old_or_new) return ::rename(temporary.c_str(), target.c_str()) == 0;
+    // Exchanging the two files instead keeps the replacement atomic for readers, and the old content, now
+    // under the temporary name, is deleted before the disk ever gets it: the scratch file's replacements
+    // write nothing to the disk. A new file, or a file system that cannot exchange, gets the rename.
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+        ::unlink(temporary.c_str());
+        return true;
+    }
+    return ::rename(temporary.c_str(), target.c_str()) == 0;
+}
+
+}  // namespace
+
+std::optional<FileIdentity> replace_shared_file(const std::filesystem::path& target, std::string_view bytes, int attempts,
+                                                AfterCrash after_crash, const std::function<bool()>& may_replace) {
+    // Plain system calls: this runs twenty times a second, and Qt's temporary file costs more than the
+    // writing.
+    std::optional<mode_t> permissions;
+    if (!replaceable(target, permissions)) return std::nullopt;
+    std::string temporary;
+    const int file = open_temporary(target, temporary, attempts);
+    if (file < 0) return std::nullopt;
+    // A file that stays keeps its permissions, as a waiting save's keeps them (the settings file of a
+    // program folder that several users share).
+    if (after_crash == AfterCrash::old_or_new && permissions) ::fchmod(file, *permissions);
+    const bool written = write_all(file, bytes);
+    // Its modification time is that of the last write: the exchange changes only the status time. An
     // identity that cannot be told (never, for an open file) is all zeros, which no file has.
     const FileIdentity identity = identity_of_handle(file).value_or(FileIdentity{});
-    if (::close(file) != 0 || !written) {
-        ::unlink(temporary.c_str());
-        return std::nullopt;
-    }
-    // Exchanging the two files keeps the replacement atomic; the temporary name then holds the old
-    // content, which is deleted. A rename over the old file would make ext4 send the new one to the disk
-    // at once (its safeguard for replaced files), many times a second here. A new file, or a file system
-    // that cannot exchange, gets the rename.
     platform::forget_lookups(target);
-    const bool exchanged = ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0;
-    if (exchanged) ::unlink(temporary.c_str());
-    if (!exchanged && ::rename(temporary.c_str(), target.c_str()) != 0) {
+    if (::close(file) != 0 || !written || (may_replace && !may_replace()) ||
+        !put_in_place(temporary, target, after_crash)) {
         ::unlink(temporary.c_str());
         return std::nullopt;
     }

@@ -54,22 +54,34 @@ private:
     bool write_failed_ = false;
 };
 
-// Replaces a file that running copies rewrite many times a second and nobody needs after a crash (the
-// scratch file): through a temporary file and a rename, so that a reader never sees half a file, but
-// without waiting for the disk to hold it, which would cost more than the playback itself. The new file's
-// identity; nothing when the file could not be replaced.
-std::optional<FileIdentity> replace_shared_file(const std::filesystem::path& target, std::string_view bytes, int attempts);
+// What a replacement that does not wait for the disk leaves after a crash of the system.
+enum class AfterCrash {
+    anything,    // the old file, the new one, an empty one or none (the scratch file: worthless then)
+    old_or_new,  // the settings file between its waiting saves
+};
+
+// Replaces a file without waiting for the disk to hold it, which would cost more than the playback itself
+// (the scratch file, rewritten by running copies many times a second; the settings file's resume
+// position): through a temporary file and a rename, so that a reader never sees half a file. `may_replace`,
+// when given, is asked just before the new file takes the old one's place, and stops the replacement when
+// it says no. The new file's identity; nothing when the file could not be replaced.
+std::optional<FileIdentity> replace_shared_file(const std::filesystem::path& target, std::string_view bytes, int attempts,
+                                                AfterCrash after_crash = AfterCrash::anything,
+                                                const std::function<bool()>& may_replace = {});
 
 // Whether the file name is one that this library's saves give their temporary files, which a program killed
 // while saving leaves behind: a target's name followed by "." and six letters or digits (QSaveFile) or by
-// "." and a random decimal number (the shared replacement), the target being one of the program's own kinds
-// of file; or the probe of `files_can_be_made_in`.
+// "." and a decimal number of six to ten digits (the shared replacement), the target being one of the
+// program's own kinds of file; or the probe of `files_can_be_made_in`.
 bool is_temporary_file_name(std::string_view name);
 
 // Deletes the temporary files of the library's saves in the folder (not in its subfolders) that nobody can
 // still be writing: those last written longer than `age` ago. A save takes a fraction of a second, so a
 // younger one may belong to a copy that is saving now. The number deleted.
 int remove_stale_temporary_files(const std::filesystem::path& folder, std::chrono::seconds age);
+
+// Waits until the disk holds the file's content; false when it could not be opened or sent there.
+bool sync_file(const std::filesystem::path& file);
 
 // Whether a new file can be made in the folder now: one is made and deleted again.
 bool files_can_be_made_in(const std::filesystem::path& folder);

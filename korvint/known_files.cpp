@@ -37,6 +37,7 @@ struct KnownFile {
     std::optional<TextList> lines;  // kept for short files and for lines a save could not write
     bool exact = false;
     std::uint64_t version = 0;
+    std::optional<platform::DateTime> unwaited_since;
 };
 
 std::uint64_t last_version = 0;
@@ -62,6 +63,7 @@ void remember(const std::filesystem::path& file, const std::optional<FileIdentit
     }
     known.exact = exact;
     known.version = ++last_version;
+    known.unwaited_since.reset();
 }
 
 // Whether the lines are those remembered: compared one by one where they are kept, else by their digest.
@@ -96,6 +98,23 @@ std::optional<FileIdentity> identity_of_handle(int handle) {
 
 void remember_file(const std::filesystem::path& file, const FileIdentity& identity, const TextList& lines, bool exact) {
     remember(file, identity, lines, exact, false);
+}
+
+void remember_unwaited_save(const std::filesystem::path& file, const FileIdentity& identity, const TextList& lines) {
+    const auto since = unwaited_since(file);
+    remember(file, identity, lines, true, false);
+    // The clock is asked only for the first such save: the settings file is saved twice a second.
+    known_files()[file.string()].unwaited_since = since ? *since : platform::now();
+}
+
+std::optional<platform::DateTime> unwaited_since(const std::filesystem::path& file) {
+    const auto known = known_files().find(file.string());
+    return known == known_files().end() ? std::nullopt : known->second.unwaited_since;
+}
+
+void remember_on_disk(const std::filesystem::path& file) {
+    const auto known = known_files().find(file.string());
+    if (known != known_files().end()) known->second.unwaited_since.reset();
 }
 
 void remember_unsaved(const std::filesystem::path& file, const TextList& lines) {

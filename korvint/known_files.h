@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "korvint/text_list.h"
+#include "platform/clock.h"
 
 namespace korvint {
 
@@ -31,6 +32,15 @@ std::optional<FileIdentity> identity_of_handle(int handle);
 // Remembers that the file, with this identity, holds these lines; `exact` when its bytes are just the
 // lines joined with CR LF (as a save writes them).
 void remember_file(const std::filesystem::path& file, const FileIdentity& identity, const TextList& lines, bool exact);
+
+// Remembers what a save that did not wait for the disk wrote, as remember_file does, and that the file
+// stands so since now (the clock seam's), or since an earlier such save that no waiting save followed.
+void remember_unwaited_save(const std::filesystem::path& file, const FileIdentity& identity, const TextList& lines);
+// Since when the file stands replaced by the program without the disk holding it; nothing when the program's
+// last save of it waited for the disk, or when it was read since (then somebody else wrote it).
+std::optional<platform::DateTime> unwaited_since(const std::filesystem::path& file);
+// The disk holds the file as the program last saved it.
+void remember_on_disk(const std::filesystem::path& file);
 
 // Remembers lines that a save could not write, with the identity the file has now (none when it is
 // absent or no file): while it keeps that identity, these lines stand for it. A list in a folder closed

@@ -2,7 +2,6 @@
 
 #include <QSettings>
 
-#include <map>
 #include <memory>
 #include <optional>
 
@@ -13,64 +12,64 @@
 namespace korvint {
 namespace {
 
-// Opened anew for every reading, so that values another process wrote are seen.
-std::unique_ptr<QSettings> open_store() {
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "Melodronik", "registry");
-}
-
 QString setting_key(const std::string& key_name, const std::string& value_name) {
     return QString::fromStdString(platform::to_utf8("SOFTWARE\\" + key_name + "\\" + value_name))
         .replace('\\', '/');
 }
 
-// A value as last read, with the identity the store's file had then. The player state is read twice a
-// second all day, and opening the store parses its file: while the file keeps its identity (nobody wrote
-// it since), the value read then is the value.
-struct ReadValue {
-    FileIdentity identity;
-    std::string text;
+// One QSettings for the run: the player state is read twice a second and written at every song change,
+// and a new QSettings looks for its file and the system-wide ones each time it is made. It is made to read
+// its file again when the file's identity changed since it last read or wrote it (another copy wrote it),
+// and it writes its file at once, so that the other copies see a change as soon as they look.
+struct Store {
+    std::unique_ptr<QSettings> settings;
+    std::filesystem::path file;
+    std::optional<FileIdentity> known;  // the file's identity when the store last read or wrote it
 };
 
-struct StoreReadings {
-    std::optional<std::filesystem::path> file;  // the store's file, resolved once for its place
-    std::map<QString, ReadValue> values;
-};
-
-StoreReadings& readings() {
-    static StoreReadings store;
-    return store;
+Store& store() {
+    static Store opened;
+    return opened;
 }
 
-const std::filesystem::path& store_file() {
-    if (!readings().file) readings().file = open_store()->fileName().toStdString();
-    return *readings().file;
-}
-
-std::string read_value(const QString& key) {
-    const QVariant value = open_store()->value(key);
-    if (value.typeId() != QMetaType::QString) return {};
-    return platform::from_utf8(value.toString().toStdString()).value_or("");
+// The store, with what another process wrote since it last looked.
+QSettings& current_store() {
+    Store& opened = store();
+    if (!opened.settings) {
+        // The user's file alone: the system-wide and organisation-wide files that QSettings would also
+        // look at, at every reading, are never written by anybody.
+        const QString file = QSettings(QSettings::IniFormat, QSettings::UserScope, "Melodronik", "registry").fileName();
+        opened.settings = std::make_unique<QSettings>(file, QSettings::IniFormat);
+        opened.file = file.toStdString();
+    }
+    // The identity is taken before the reading: a change in between makes the next look read again.
+    const auto identity = identity_of(opened.file);
+    if (identity != opened.known) {
+        opened.settings->sync();
+        opened.known = identity;
+    }
+    return *opened.settings;
 }
 
 }  // namespace
 
 std::string registry_read(const std::string& key_name, const std::string& value_name) {
-    const QString key = setting_key(key_name, value_name);
-    // The identity is taken before the reading: a change in between makes the next reading read again.
-    const auto identity = identity_of(store_file());
-    const auto known = readings().values.find(key);
-    if (identity && known != readings().values.end() && known->second.identity == *identity) return known->second.text;
-    std::string text = read_value(key);
-    if (identity) readings().values[key] = {*identity, text};
-    return text;
+    const QVariant value = current_store().value(setting_key(key_name, value_name));
+    if (value.typeId() != QMetaType::QString) return {};
+    return platform::from_utf8(value.toString().toStdString()).value_or("");
 }
 
 void registry_write(const std::string& key_name, const std::string& value_name, const std::string& text) {
     // The store is a file rewritten whole at each change: a value that is already there is not written.
-    const auto store = open_store();
+    QSettings& settings = current_store();
     const QString key = setting_key(key_name, value_name);
     const QString value = QString::fromStdString(platform::to_utf8(text));
-    if (store->value(key) != QVariant(value)) store->setValue(key, value);
+    if (settings.value(key) == QVariant(value)) return;
+    settings.setValue(key, value);
+    settings.sync();
+    // Another copy may write the file right after this one: the next look asks QSettings, which knows the
+    // file it wrote by its size and time, whether it still holds that.
+    store().known.reset();
 }
 
 std::string program_registry_read(const std::string& value_name) {
@@ -83,7 +82,7 @@ void program_registry_write(const std::string& value_name, const std::string& te
 
 void place_registry_store(const std::string& folder) {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(folder));
-    readings() = {};
+    store() = {};
 }
 
 }  // namespace korvint

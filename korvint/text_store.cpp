@@ -12,6 +12,24 @@
 namespace korvint {
 namespace {
 
+std::function<void(const std::filesystem::path&, Saving)>& save_observer() {
+    static std::function<void(const std::filesystem::path&, Saving)> observer;
+    return observer;
+}
+
+void observe(const std::filesystem::path& file, Saving saving) {
+    if (save_observer()) save_observer()(file, saving);
+}
+
+// Sends the file to the disk when the program's last save of it did not wait, and nobody replaced it since.
+bool wait_for_unwaited(const std::filesystem::path& file) {
+    if (!unwaited_since(file) || !file_unchanged(file)) return true;
+    if (!sync_file(file)) return false;
+    remember_on_disk(file);
+    observe(file, Saving::durable);
+    return true;
+}
+
 // `may_replace`, when given, is asked just before the new file takes the old one's place, once it is on the
 // disk, and stops the save when it says no.
 bool write_list(const TextList& list, const std::filesystem::path& file, Saving saving,
@@ -19,17 +37,30 @@ bool write_list(const TextList& list, const std::filesystem::path& file, Saving 
     if (saving == Saving::shared) {
         // Remembered, so that the copy that wrote it need not read it back while nobody else replaced it.
         const auto identity = replace_shared_file(file, join_lines(list), file_open_attempts);
-        if (identity) remember_file(file, *identity, list, true);
+        if (identity) {
+            remember_file(file, *identity, list, true);
+            observe(file, saving);
+        }
         return identity.has_value();
     }
     // A file that still holds exactly these lines is left alone: the settings file is saved at every tick.
-    if (file_holds(file, list, true)) return true;
+    if (file_holds(file, list, true)) return saving == Saving::unwaited || wait_for_unwaited(file);
+    if (saving == Saving::unwaited) {
+        const auto identity = replace_shared_file(file, join_lines(list), file_open_attempts, AfterCrash::old_or_new,
+                                                  may_replace);
+        if (identity) {
+            remember_unwaited_save(file, *identity, list);
+            observe(file, saving);
+        }
+        return identity.has_value();
+    }
     FileReplacement replacement(file);
     if (!replacement.open(file_open_attempts) || !replacement.write(join_lines(list))) return false;
     const auto identity = replacement.identity();
     if (may_replace && (!replacement.sync() || !may_replace())) return false;
     if (!replacement.commit()) return false;
     if (identity) remember_file(file, *identity, list, true);
+    observe(file, saving);
     return true;
 }
 
@@ -164,14 +195,24 @@ bool save_list_at(const TextList& list, const std::optional<std::filesystem::pat
     return false;
 }
 
-SavedOver save_list_over(const TextList& list, const std::string& path, const std::optional<FileIdentity>& seen) {
+SavedOver save_list_over(const TextList& list, const std::string& path, const std::optional<FileIdentity>& seen,
+                         Saving saving) {
     const auto file = native_path_of(path);
     bool changed = false;
     const auto still_as_seen = [&] { return !(changed = identity_of(*file) != seen); };
-    if (file && write_list(list, *file, Saving::durable, still_as_seen)) return SavedOver::saved;
+    if (file && write_list(list, *file, saving, still_as_seen)) return SavedOver::saved;
     if (changed) return SavedOver::changed_meanwhile;
     note_unsaved(file, list, path);
     return SavedOver::failed;
+}
+
+bool wait_for_disk(const std::string& path) {
+    const auto file = native_path_of(path);
+    return !file || wait_for_unwaited(*file);
+}
+
+void set_save_observer(std::function<void(const std::filesystem::path&, Saving)> observer) {
+    save_observer() = std::move(observer);
 }
 
 bool load_list_or_backup(TextList& list, const std::string& path) {
@@ -195,6 +236,8 @@ std::string read_file_line(const std::string& path, int index) {
 void write_file_line(const std::string& path, int index, const std::string& text, Saving saving) {
     TextList list;
     if (!load_list_for_change(list, path)) return;
+    // The player state is written at every command and song change, mostly as the line already holds it.
+    if (index >= 0 && static_cast<size_t>(index) < list.size() && list[static_cast<size_t>(index)] == text) return;
     set_line(list, index, text);
     save_list(list, path, saving);
 }

@@ -4,6 +4,7 @@
 // reading. Entries are lines "name=value" found by their name text, "=" included.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,9 +52,15 @@ bool load_list_for_change(TextList& list, const std::string& path);
 // compared. The caller sets it to 0 when it changes the list in memory without saving it.
 bool reload_list(TextList& list, const std::string& path, std::uint64_t* in_step = nullptr);
 // How a save reaches the disk: `durable` returns when the disk holds the new file (lists, settings, logs);
-// `shared` only replaces the file for the other running copies (the scratch file, rewritten many times a
-// second and worthless after a crash).
-enum class Saving { durable, shared };
+// `unwaited` puts the new file in place without waiting for the disk, and a crash of the system leaves the
+// old file or the new one (the settings file while only the resume position changes); `shared` only
+// replaces the file for the other running copies (the scratch file, rewritten many times a second and
+// worthless after a crash).
+enum class Saving { durable, unwaited, shared };
+
+// Called with the file and the kind of saving whenever a save writes a file or waits for the disk to hold
+// one (tests count them); an empty function: none.
+void set_save_observer(std::function<void(const std::filesystem::path&, Saving)> observer);
 
 // Replaces the file by the list; false when it could not be written, and then the old file stays.
 bool save_list(const TextList& list, const std::string& path, Saving saving = Saving::durable);
@@ -66,7 +73,11 @@ bool save_list_at(const TextList& list, const std::optional<std::filesystem::pat
 // just before the new one takes its place; when somebody changed it meanwhile, nothing is written, for the
 // caller to read it again and make its change there.
 enum class SavedOver { saved, failed, changed_meanwhile };
-SavedOver save_list_over(const TextList& list, const std::string& path, const std::optional<FileIdentity>& seen);
+SavedOver save_list_over(const TextList& list, const std::string& path, const std::optional<FileIdentity>& seen,
+                         Saving saving = Saving::durable);
+// Returns when the disk holds the file as the program last saved it, sending it there when that save did
+// not wait (the settings file at closing); false when it could not be sent.
+bool wait_for_disk(const std::string& path);
 // Loads the file, or its backup copy (path + "~") when the file is missing, empty, or its first line is
 // empty or begins with a blank.
 bool load_list_or_backup(TextList& list, const std::string& path);

@@ -74,3 +74,43 @@ TEST(FileIo, QtTemporaryNamesAreTakenForTemporaryFiles) {
         EXPECT_TRUE(is_temporary_file_name(name)) << name;
     }
 }
+
+// The scratch file is replaced twenty times a second: through one temporary name for the whole run, which
+// the clean-up at start takes for a temporary file. A name that somebody else holds is never written into,
+// and a replacement that the caller stops at the last moment leaves the file and no temporary file. The
+// settings file, replaced so between its waiting saves, keeps its permissions as a waiting save keeps them.
+TEST(FileIo, SharedReplacementsKeepOneTemporaryNameAndWriteIntoNoOtherFile) {
+    ProgramFolder folder;
+    const fs::path target = folder.native() / "Конфигурация.tmp";
+    const std::set<std::string> before = names_in(folder.native());
+    std::vector<std::string> temporary;
+    const auto note_temporary = [&] {
+        for (const std::string& name : names_in(folder.native())) {
+            if (!before.count(name) && name != target.filename()) temporary.push_back(name);
+        }
+        return true;
+    };
+    for (const char* bytes : {"1\r\n", "2\r\n"}) {
+        ASSERT_TRUE(replace_shared_file(target, bytes, 1, AfterCrash::anything, note_temporary));
+        EXPECT_EQ(testing_support::read_bytes(target), bytes);
+    }
+    ASSERT_EQ(temporary.size(), 2u);
+    EXPECT_EQ(temporary[0], temporary[1]);
+    EXPECT_TRUE(is_temporary_file_name(temporary[0])) << temporary[0];
+
+    write_bytes(folder.native() / temporary[0], "somebody else's");
+    const auto shared_by_a_group = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                   fs::perms::group_write;
+    fs::permissions(target, shared_by_a_group);
+    ASSERT_TRUE(replace_shared_file(target, "3\r\n", 1, AfterCrash::old_or_new, note_temporary));
+    EXPECT_EQ(testing_support::read_bytes(target), "3\r\n");
+    EXPECT_EQ(fs::status(target).permissions(), shared_by_a_group) << "a file that stays keeps its permissions";
+    EXPECT_EQ(testing_support::read_bytes(folder.native() / temporary[0]), "somebody else's");
+    fs::remove(folder.native() / temporary[0]);
+
+    EXPECT_FALSE(replace_shared_file(target, "4\r\n", 1, AfterCrash::anything, [] { return false; }));
+    EXPECT_EQ(testing_support::read_bytes(target), "3\r\n");
+    std::set<std::string> expected = before;
+    expected.insert(target.filename().string());
+    EXPECT_EQ(names_in(folder.native()), expected);
+}

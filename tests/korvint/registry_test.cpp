@@ -75,3 +75,24 @@ TEST(PlayerState, RequestInTheScratchFileWinsOverTheRegistry) {
     write_file_line(scratch, 1, "");
     EXPECT_EQ(read_player_state(scratch), "Pause");
 }
+
+// The engine writes the player state at every command and song change, mostly as both places already hold
+// it: nothing is written then, in the scratch file as in the registry.
+TEST(PlayerState, StateWrittenAgainUnchangedTouchesNeitherPlace) {
+    ProgramFolder folder;
+    const std::string scratch = scratch_file_path();
+    const auto scratch_file = folder.native() / "Конфигурация.tmp";
+    const auto store = folder.native() / "registry" / "Melodronik" / "registry.ini";
+    write_player_state(scratch, "Play");
+    const auto scratch_before = identity_of(scratch_file);
+    const auto store_before = identity_of(store);
+    ASSERT_TRUE(scratch_before && store_before);
+    let_the_clock_move();
+    write_player_state(scratch, "Play");
+    EXPECT_EQ(identity_of(scratch_file), scratch_before);
+    EXPECT_EQ(identity_of(store), store_before);
+    write_player_state(scratch, ">Play");
+    EXPECT_NE(identity_of(scratch_file), scratch_before);
+    EXPECT_NE(identity_of(store), store_before);
+    EXPECT_EQ(read_player_state(scratch), ">Play");
+}

@@ -89,9 +89,9 @@ void in_each_lasting_write_failure(const std::function<void(const Spoiled&, Savi
          true},
     };
     for (const auto& c : cases) {
-        for (const Saving saving : {Saving::durable, Saving::shared}) {
+        for (const Saving saving : {Saving::durable, Saving::unwaited, Saving::shared}) {
             if (c.needs_permissions && runs_as_root()) continue;
-            SCOPED_TRACE(std::string(c.what) + (saving == Saving::shared ? ", shared" : ", durable"));
+            SCOPED_TRACE(std::string(c.what) + ", saving " + std::to_string(static_cast<int>(saving)));
             FailingFiles files;
             c.spoil(files.folder.native());
             check(c, saving, files);
@@ -137,7 +137,7 @@ TEST(TextStore, LineBreaksOfEveryKindEndALine) {
 }
 
 TEST(TextStore, ListFilesAreReadAndWrittenByteForByte) {
-    for (const Saving saving : {Saving::durable, Saving::shared}) {
+    for (const Saving saving : {Saving::durable, Saving::unwaited, Saving::shared}) {
         ProgramFolder folder;
         const std::string path = folder.file("Список песен.txt");
         const std::filesystem::path native = folder.native() / "Список песен.txt";
