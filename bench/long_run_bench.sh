@@ -74,7 +74,7 @@ window_us=$(($(now_us) - start))
 read -r bare_wall bare_user bare_system < "$folder/bare.time"
 program_share=$(echo "($end_cpu - $start_cpu) / $ticks / ($window_us / 1000000) * 100" | bc -l)
 bare_share=$(echo "($bare_user + $bare_system) / $bare_wall * 100" | bc -l)
-printf 'program: %.2f %% of a core; bare gst-launch-1.0 beside it: %.2f %% of a core; difference %.2f points (aim: at most 0.5); ratio %.2f\n' \
+printf 'program: %.2f %% of a core; bare gst-launch-1.0 beside it: %.2f %% of a core; difference %.2f points (aim: at most 0.3); ratio %.2f\n' \
     "$program_share" "$bare_share" "$(echo "$program_share - $bare_share" | bc -l)" "$(echo "$program_share / $bare_share" | bc -l)"
 writes_share=$(echo "($end_writes - $start_writes) / $ticks / ($window_us / 1000000) * 100" | bc -l)
 printf 'the prescribed writes alone: %.2f %% of a core, so the floor for the difference is about %.2f points\n' \

@@ -266,7 +266,7 @@ printf 'first start with 100k records until the scratch file shows a position (m
     "$(median "${random_playing[@]}")" "${random_playing[*]}" "$(median "${shuffle_playing[@]}")" "${shuffle_playing[*]}"
 printf 'paused CPU over the bare timers: 1k %sx, 100k %sx\n' "$(ratio "${figure[paused.1k.cpu]}" "${figure[paused.bare.cpu]}")" \
     "$(ratio "${figure[paused.100k.cpu]}" "${figure[paused.bare.cpu]}")"
-printf 'aims: cpu 100k/1k at most 1.5x, paused at most 1.2x, paused at most 2x bare timers, written per change at most 1.2x list + 64 KB (%sx list here), shuffle start at most 2.5x random\n' \
+printf 'aims: cpu 100k/1k at most 1.5x, paused at most 1.2x, paused at most 1.5x bare timers, written per change at most 1.2x list + 64 KB (%sx list here), shuffle start at most 2.5x random\n' \
     "$(awk -v l="$list_100k" 'BEGIN {printf "%.2f", (1.2 * l + 65536) / l}')"
 printf 'scale_bench: cpu 100k/1k %sx, paused %sx, paused %sx bare timers, written per change %sx list, shuffle start %sx random\n' \
     "$(ratio "${figure[playing.100k.cpu]}" "${figure[playing.1k.cpu]}")" \
