@@ -30,39 +30,9 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/melodronik-memory-XXXXXX")
 clean_up_at_exit
 
 # --- the songs and the lists ------------------------------------------------------------------------------
-# Eight songs; a record's song is its number within the folder modulo eight. Lengths in buffers of 1024
-# samples at 44.1 kHz: 1.0, 1.2, 1.5 and 1.8 s, each as wav and as mp3.
-buffers=(43 52 65 78)
-types=(wav mp3)
-encoders=("wavenc" "lamemp3enc ! xingmux")
-sizes=() durations=()
-for t in 0 1; do
-    for k in 0 1 2 3; do
-        # shellcheck disable=SC2086  # the encoder is a pipeline of its own words
-        gst-launch-1.0 -q audiotestsrc num-buffers="${buffers[k]}" freq=$((300 + 100 * k)) \
-            ! audio/x-raw,rate=44100,channels=1 ! audioconvert ! ${encoders[t]} \
-            ! filesink location="$work/template$((4 * t + k)).${types[t]}"
-        sizes+=("$(stat -c %s "$work/template$((4 * t + k)).${types[t]}")")
-        durations+=($((buffers[k] * 1024 * 1000 / 44100)))
-    done
-done
-song_type() { echo "${types[$((($1 % 8) / 4))]}"; }
-mkdir -p "$work/music/d000"
-for n in $(seq 0 999); do
-    ln "$work/template$((n % 8)).$(song_type "$n")" "$(printf '%s/music/d000/song%03d.%s' "$work" "$n" "$(song_type "$n")")"
-done
-for number in $(seq 1 99); do cp -al "$work/music/d000" "$(printf '%s/music/d%03d' "$work" "$number")"; done
-
-# write_song_list FILE RECORDS : full records "+++?:\Music\dFFF\songNNN.wav:>size|duration", CR LF.
-write_song_list() {
-    awk -v count="$2" -v sizes="${sizes[*]}" -v durations="${durations[*]}" 'BEGIN {
-        split(sizes, size, " "); split(durations, duration, " ")
-        for (i = 0; i < count; i++) {
-            k = i % 8
-            printf "+++?:\\Music\\d%03d\\song%03d.%s:>%d|%d\r\n", int(i / 1000), i % 1000, k < 4 ? "wav" : "mp3", size[k + 1], duration[k + 1]
-        }
-    }' > "$1"
-}
+# shellcheck source=song_tree.sh
+source "$root/bench/song_tree.sh"
+make_song_tree wav mp3
 
 # make_copy NAME RECORDS : a program folder with its own executable name in random mode, without a start
 # delay; with RECORDS above 0 a list of that many records over the shared song tree, else no list at all.

@@ -34,28 +34,9 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/melodronik-scale-XXXXXX")
 clean_up_at_exit
 
 # --- the songs and the lists ------------------------------------------------------------------------------
-# Four songs; a record's song is its number within the folder modulo four. Lengths in buffers of 1024
-# samples at 44.1 kHz: 1.0, 1.2, 1.5 and 1.8 s.
-buffers=(43 52 65 78)
-sizes=() durations=()
-mkdir -p "$work/music/d000"
-for k in 0 1 2 3; do
-    gst-launch-1.0 -q audiotestsrc num-buffers="${buffers[k]}" freq=$((300 + 100 * k)) ! audio/x-raw,rate=44100,channels=1 \
-        ! audioconvert ! wavenc ! filesink location="$work/template$k.wav"
-    sizes+=("$(stat -c %s "$work/template$k.wav")")
-    durations+=($((buffers[k] * 1024 * 1000 / 44100)))
-done
-for n in $(seq 0 999); do ln "$work/template$((n % 4)).wav" "$(printf '%s/music/d000/song%03d.wav' "$work" "$n")"; done
-for number in $(seq 1 99); do cp -al "$work/music/d000" "$(printf '%s/music/d%03d' "$work" "$number")"; done
-
-# write_song_list FILE RECORDS : full records "+++?:\Music\dFFF\songNNN.wav:>size|duration", CR LF.
-write_song_list() {
-    awk -v count="$2" -v sizes="${sizes[*]}" -v durations="${durations[*]}" 'BEGIN {
-        split(sizes, size, " "); split(durations, duration, " ")
-        for (i = 0; i < count; i++)
-            printf "+++?:\\Music\\d%03d\\song%03d.wav:>%d|%d\r\n", int(i / 1000), i % 1000, size[i % 4 + 1], duration[i % 4 + 1]
-    }' > "$1"
-}
+# shellcheck source=song_tree.sh
+source "$root/bench/song_tree.sh"
+make_song_tree wav
 
 # make_copy NAME RECORDS MODE : a program folder with its own executable name, a list of RECORDS records
 # and play mode MODE (1 random, 3 shuffle); its C: drive's Music folder is the shared song tree.
