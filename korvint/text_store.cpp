@@ -46,7 +46,13 @@ bool write_list(const TextList& list, const std::filesystem::path& file, Saving 
     // A file that still holds exactly these lines is left alone: the settings file is saved at every tick.
     if (file_holds(file, list, true)) return saving == Saving::unwaited || wait_for_unwaited(file);
     if (saving == Saving::unwaited) {
-        const auto identity = replace_shared_file(file, join_lines(list), file_open_attempts, AfterCrash::old_or_new,
+        // A link keeps naming the file it names, as a waiting save (QSaveFile) keeps it: the file it names is
+        // replaced, not the link.
+        std::error_code error;
+        std::filesystem::path named = file;
+        if (std::filesystem::is_symlink(file, error)) named = std::filesystem::canonical(file, error);
+        if (error) named = file;
+        const auto identity = replace_shared_file(named, join_lines(list), file_open_attempts, AfterCrash::old_or_new,
                                                   may_replace);
         if (identity) {
             remember_unwaited_save(file, *identity, list);

@@ -175,6 +175,21 @@ TEST(TextStore, FileIsFoundWithoutLetterCaseAndSavedInPlace) {
     EXPECT_FALSE(std::filesystem::exists(folder.native() / "программа.ini"));
 }
 
+// An owner who keeps the settings elsewhere and links them into the program folder keeps the link, whether
+// the save waits for the disk or not.
+TEST(TextStore, ASaveThroughALinkWritesTheFileItNames) {
+    for (const Saving saving : {Saving::durable, Saving::unwaited}) {
+        ProgramFolder folder;
+        const fs::path shared = folder.native() / "shared.ini";
+        const fs::path link = folder.native() / "Программа.ini";
+        write_bytes(shared, "x=1\r\n");
+        fs::create_symlink(shared, link);
+        EXPECT_TRUE(save_list({"x=2"}, folder.file("Программа.ini"), saving));
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(read_bytes(shared), "x=2\r\n");
+    }
+}
+
 TEST(TextStore, SaveIntoAMissingFolderFailsAndChangesNothing) {
     ProgramFolder folder;
     EXPECT_FALSE(save_list({"a"}, folder.file("нет\\a.txt")));
