@@ -95,7 +95,18 @@ std::string bare_name_of(const std::string& path) {
 
 std::string extension_of(const std::string& path) { return split_path(path).extension; }
 
-std::string exe_path() { return platform::drive_table().drive_path(platform::executable_path()).value_or(""); }
+// Every file of the program folder is named from it, many times a tick: worked out once within a lookup
+// scope, as the scope's other answers are.
+std::string exe_path() {
+    thread_local std::uint64_t scope = 0;
+    thread_local std::string path;
+    const std::uint64_t now = platform::lookup_scope_number();
+    if (now == 0 || now != scope) {
+        path = platform::drive_table().drive_path(platform::executable_path()).value_or("");
+        scope = now;
+    }
+    return path;
+}
 
 std::string exe_file_name() { return file_name_of(exe_path()); }
 
