@@ -49,17 +49,6 @@ make_copy() {
     echo "$folder"
 }
 
-# start_copy FOLDER : starts the folder's executable in its own environment; sets started to its pid.
-start_copy() {
-    local folder=$1
-    (
-        program_environment "$folder"
-        cd "$folder" && exec env QT_QPA_PLATFORM=offscreen "$folder/$(basename "$folder")" > "$folder/program.log" 2>&1
-    ) &
-    started=$!
-    pids+=("$started")
-}
-
 copy_1k=$(make_copy 1k 1000)
 copy_100k=$(make_copy 100k 100000)
 copy_midi=$(make_copy midi 0)
@@ -136,10 +125,13 @@ mb() { awk -v k="$1" 'BEGIN {printf "%.1f", k / 1024}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "inf"}'; }
 
 start_copy "$copy_1k"
+pids+=("$started")
 pid_1k=$started
 start_copy "$copy_100k"
+pids+=("$started")
 pid_100k=$started
 start_copy "$copy_midi"
+pids+=("$started")
 pid_midi=$started
 start_mpd
 # Every copy past its start (first queue, first timetable, first song changes) before the samples.

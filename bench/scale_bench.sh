@@ -54,16 +54,6 @@ settings() {
     write_text "$1/Программа.ini" "RadioButton=$2" "CheckBox1.Checked=1" "Задержка=0" "Количество песен=50"
 }
 
-# start_copy FOLDER : starts the folder's executable in its own environment; sets started to its pid.
-start_copy() {
-    local folder=$1
-    (
-        program_environment "$folder"
-        cd "$folder" && exec env QT_QPA_PLATFORM=offscreen "$folder/$(basename "$folder")" > "$folder/program.log" 2>&1
-    ) &
-    started=$!
-}
-
 now_us() { echo "${EPOCHREALTIME/./}"; }
 seconds_since() { awk -v a="$(now_us)" -v b="$1" 'BEGIN {printf "%.3f", (a - b) / 1e6}'; }
 ticks=$(getconf CLK_TCK)

@@ -39,6 +39,15 @@ start_offscreen() {
     ) &
 }
 
+# start_copy FOLDER : the folder's own executable started as start_offscreen starts it; sets started to its
+# process.
+start_copy() {
+    PROGRAM="$1/$(basename "$1")"
+    start_offscreen "$1"
+    # shellcheck disable=SC2034  # read by the calling bench
+    started=$!
+}
+
 # write_text FILE LINE... : the lines as the program keeps its texts, Windows-1251 with CR LF ends.
 write_text() {
     local file=$1
