@@ -4,7 +4,7 @@
 # office removes a song from the chain's list and adds one; the bench measures the time until every shop's
 # current list holds the change, the CPU share and resident memory of each shop's Syncthing and program
 # over that time, and the longest time any shop's song stood still (its position in the scratch file did
-# not move) from the change until a few seconds after the last shop took it.
+# not move) from the change until 20 s after the last shop took it.
 # Usage: bash bench/chain_bench.sh [SHOPS] [EXECUTABLE] [DRIVE_C]
 # shellcheck disable=SC2034  # executable, drive_c, chain, port and instances go to chain_setup.sh
 set -uo pipefail
@@ -38,7 +38,8 @@ done
 sleep 10
 echo "set-up of $shops shops: $((SECONDS - set_up)) s; load average $(cut -d' ' -f1-3 /proc/loadavg)"
 
-syncthing_of() { pgrep -f "syncthing serve --home $work/chain-shop$1/syncthing" | head -1; }
+# The processes of shop N's Syncthing (the one that serves and, where it runs, its monitor).
+syncthing_of() { pgrep -f "syncthing serve --home $work/chain-shop$1/syncthing"; }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2> /dev/null || echo 0; }
 position() {
     local lines=()
@@ -47,7 +48,7 @@ position() {
 }
 
 syncthings=()
-for shop in $(seq 1 "$shops"); do syncthings+=("$(syncthing_of "$shop")"); done
+for shop in $(seq 1 "$shops"); do mapfile -t -O "${#syncthings[@]}" syncthings < <(syncthing_of "$shop"); done
 declare -A ticks_before
 for pid in "${syncthings[@]}" "${programs[@]}"; do ticks_before[$pid]=$(cpu_ticks "$pid"); done
 
@@ -80,23 +81,25 @@ while [ -n "$waiting" ]; do
     waiting=$left
     sleep 0.5
 done
-took_s=$(echo "scale=1; ($(now_ms) - changed_ms) / 1000" | bc)
-for _ in $(seq 1 10); do look_at_positions; sleep 0.5; done
-window_s=$(echo "scale=3; ($(now_ms) - changed_ms) / 1000" | bc)
+took_s=$(echo "scale=1; ($(now_ms) - $changed_ms) / 1000" | bc)
+for _ in $(seq 1 40); do look_at_positions; sleep 0.5; done
+window_s=$(echo "scale=3; ($(now_ms) - $changed_ms) / 1000" | bc)
 
 hz=$(getconf CLK_TCK)
-# share PID... : the mean CPU share (% of a core) of the processes over the window, and their mean resident MB.
+# share COUNT PID... : the CPU share (% of a core) of the processes over the window and their resident MB, each
+# divided among COUNT shops.
 share() {
-    local pid ticks=0 rss=0
+    local count=$1 pid ticks=0 rss=0
+    shift
     for pid in "$@"; do
         ticks=$((ticks + $(cpu_ticks "$pid") - ${ticks_before[$pid]}))
         rss=$((rss + $(rss_kb "$pid")))
     done
-    echo "$(echo "scale=2; 100 * $ticks / $hz / $window_s / $#" | bc) $((rss / 1024 / $#))"
+    printf '%.2f %d\n' "$(echo "scale=4; 100 * $ticks / $hz / $window_s / $count" | bc)" $((rss / 1024 / count))
 }
-read -r syncthing_cpu syncthing_mb <<< "$(share "${syncthings[@]}")"
-read -r program_cpu program_mb <<< "$(share "${programs[@]}")"
-silence=$(echo "scale=1; $longest_still / 1000" | bc)
+read -r syncthing_cpu syncthing_mb <<< "$(share "$shops" "${syncthings[@]}")"
+read -r program_cpu program_mb <<< "$(share "$shops" "${programs[@]}")"
+silence=$(printf '%.1f' "$(echo "scale=3; $longest_still / 1000" | bc)")
 for shop in $(seq 1 "$shops"); do
     kill -0 "${programs[$((shop - 1))]}" 2> /dev/null || fail "shop $shop's program ended"
 done

@@ -71,16 +71,20 @@ void take_chain_schedule(const std::string& path) {
 
 }  // namespace
 
-std::string chain_folder() { return korvint::in_exe_folder(cp1251("Сеть")); }
+std::string chain_folder() {
+    static const std::string name = cp1251("Сеть");
+    return korvint::in_exe_folder(name);
+}
 
 void follow_chain(Engine& engine) {
     // The CD's own list is current while a disc is listened to; the chain's change waits for its end.
     if (engine.state.cd_mode) return;
+    // Converted once: this runs twice a second all day.
+    static const std::string list_name = cp1251("\\Список песен.txt");
+    static const std::string schedule_name = cp1251("\\График работы.txt");
     const std::string folder = chain_folder();
-    const std::string list = folder + cp1251("\\Список песен.txt");
-    if (settled(engine.chain.list, list)) take_chain_list(engine, list);
-    const std::string schedule = folder + cp1251("\\График работы.txt");
-    if (settled(engine.chain.schedule, schedule)) take_chain_schedule(schedule);
+    if (settled(engine.chain.list, folder + list_name)) take_chain_list(engine, folder + list_name);
+    if (settled(engine.chain.schedule, folder + schedule_name)) take_chain_schedule(folder + schedule_name);
 }
 
 }  // namespace engine
