@@ -54,10 +54,14 @@ for pid in "${syncthings[@]}" "${programs[@]}"; do ticks_before[$pid]=$(cpu_tick
 
 declare -A last_position last_move
 longest_still=0
+longest_gap=0  # between two looks: a standstill shorter than this cannot be told from none
+last_look=0
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 look_at_positions() {
     local shop now value still
     now=$(now_ms)
+    [ "$last_look" = 0 ] || [ $((now - last_look)) -le "$longest_gap" ] || longest_gap=$((now - last_look))
+    last_look=$now
     for shop in $(seq 1 "$shops"); do
         value=$(position "$shop")
         if [ "$value" != "${last_position[$shop]:-}" ]; then
@@ -104,6 +108,6 @@ for shop in $(seq 1 "$shops"); do
     kill -0 "${programs[$((shop - 1))]}" 2> /dev/null || fail "shop $shop's program ended"
 done
 echo "each shop's Syncthing: $syncthing_cpu % of a core, $syncthing_mb MB; each program: $program_cpu % of a core, $program_mb MB"
-echo "longest standstill of a shop's song from the change on: $silence s (aim: at most 2 s)"
+echo "longest standstill of a shop's song from the change on: $silence s (aim: at most 2 s; looked at every $(printf '%.1f' "$(echo "scale=3; $longest_gap / 1000" | bc)") s at most)"
 echo "load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 echo "chain_bench: $shops shops, change everywhere in $took_s s, silence $silence s max, syncthing $syncthing_cpu % cpu $syncthing_mb MB each, program $program_cpu % cpu $program_mb MB each"
