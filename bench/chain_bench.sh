@@ -18,7 +18,7 @@ executable=$(realpath "${2:-$here/../build/melodronik}")
 drive_c=${3:-$here/../build/drive_c}
 chain="$here/../scripts/chain"
 work=$(mktemp -d "${TMPDIR:-/tmp}/melodronik-chain-bench-XXXXXX")
-port=$((40000 + ($$ % 100) * 120))
+port=$((10000 + ($$ % 80) * 120))  # below the ports the system gives connections
 instances=()
 programs=()
 trap end_chain EXIT

@@ -23,7 +23,7 @@ instances=()
 programs=()
 trap end_chain EXIT
 fail() { echo "FAIL: $*"; exit 1; }
-port=$((30000 + ($$ % 500) * 20))  # apart from another run's
+port=$((20000 + ($$ % 500) * 20))  # apart from another run's, below the ports the system gives connections
 
 start_office || fail "no office: $(cat "$work/office.out")"
 grep -q "<apikey>" "$work/office.out" && fail "the API key was printed"
