@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/chain_watch.h"
 #include "korvint/text_list.h"
 #include "platform/clock.h"
 #include "platform/media_player.h"
@@ -244,6 +245,7 @@ public:
     MainTexts texts;
     Timers timers;
     SharedState shared;
+    ChainWatch chain;
     Hooks hooks;
 };
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/chain_follow.h"
 #include "engine/settings_file.h"
 #include "engine/options.h"
 #include "engine/playback_tick.h"
@@ -243,6 +244,7 @@ void housekeeping_tick(Engine& engine) {
             if (!korvint::primary_copy) return;
         }
         handle_commands(engine);
+        if (korvint::primary_copy) follow_chain(engine);
         retry_round_tick(engine);
         save_settings(engine.lists.settings.lines, engine.lists.settings.path);
     } catch (...) {

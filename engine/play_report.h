@@ -33,9 +33,14 @@ void report_song_at_closing(Engine& engine);
 // The report file of the month that holds the moment (a drive path in the program folder).
 std::string play_report_path(platform::DateTime moment);
 
-// The fields of a report line that the work report reads.
+// The fields of a report line that the work report reads,
 constexpr size_t report_date_field = 0;
 constexpr size_t report_start_field = 1;
 constexpr size_t report_seconds_field = 3;
+// and those that name the song in the chain's summary.
+constexpr size_t report_file_field = 4;
+constexpr size_t report_title_field = 6;
+constexpr size_t report_artist_field = 7;
+constexpr size_t report_isrc_field = 8;
 
 }  // namespace engine

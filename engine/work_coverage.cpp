@@ -44,25 +44,6 @@ std::vector<DaySpan> merged(std::vector<DaySpan> spans) {
     return result;
 }
 
-// The moment a report line's song began to sound, and for how long it sounded.
-struct Sounding {
-    platform::DateTime start = 0;
-    std::int64_t ms = 0;
-};
-
-std::optional<Sounding> sounding_of(const korvint::CsvRecord& record) {
-    if (record.size() <= report_seconds_field) return std::nullopt;
-    int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
-    if (std::sscanf(record[report_date_field].c_str(), "%2d.%2d.%4d", &day, &month, &year) != 3 ||
-        std::sscanf(record[report_start_field].c_str(), "%2d:%2d:%2d", &hour, &minute, &second) != 3) {
-        return std::nullopt;  // the header, or a line a hand has spoilt
-    }
-    const QDate date(year, month, day);
-    if (!date.isValid()) return std::nullopt;
-    return Sounding{platform::make_date_time(year, month, day, hour, minute, second),
-                    korvint::safe_int(record[report_seconds_field]) * 1000};
-}
-
 // The play reports as far as they are read in one bringing up to date.
 class PlayReports {
 public:
@@ -144,6 +125,19 @@ korvint::CsvRecord work_report_line(Day day, const DayCoverage& coverage) {
 }
 
 }  // namespace
+
+std::optional<Sounding> sounding_of(const korvint::CsvRecord& record) {
+    if (record.size() <= report_seconds_field) return std::nullopt;
+    int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
+    if (std::sscanf(record[report_date_field].c_str(), "%2d.%2d.%4d", &day, &month, &year) != 3 ||
+        std::sscanf(record[report_start_field].c_str(), "%2d:%2d:%2d", &hour, &minute, &second) != 3) {
+        return std::nullopt;  // the header, or a line a hand has spoilt
+    }
+    const QDate date(year, month, day);
+    if (!date.isValid()) return std::nullopt;
+    return Sounding{platform::make_date_time(year, month, day, hour, minute, second),
+                    korvint::safe_int(record[report_seconds_field]) * 1000};
+}
 
 DayCoverage cover_day(const std::vector<korvint::WorkInterval>& work, std::vector<DaySpan> sounded) {
     std::vector<DaySpan> work_spans;

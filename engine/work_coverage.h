@@ -5,9 +5,11 @@
 // inside them, their ratio, and the longest silence inside work hours with its start. The schedule is
 // the one in force when the line is written.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/engine.h"
+#include "korvint/csv_file.h"
 #include "korvint/work_schedule.h"
 
 namespace engine {
@@ -28,6 +30,17 @@ struct DayCoverage {
 // How the spans in which music sounded cover the day's work intervals. Overlaps count once; a silence
 // lies inside one work interval.
 DayCoverage cover_day(const std::vector<korvint::WorkInterval>& work, std::vector<DaySpan> sounded);
+
+// The moment a play report line's song began to sound, and for how long it sounded; nothing for the header
+// or a line a hand has spoilt.
+struct Sounding {
+    platform::DateTime start = 0;
+    std::int64_t ms = 0;
+};
+std::optional<Sounding> sounding_of(const korvint::CsvRecord& record);
+
+// The columns of a work report line.
+enum WorkReportField : size_t { work_date, work_minutes, work_sounded_minutes, work_share, work_longest_silence };
 
 // Appends the lines of the past days that the work report lacks (primary copy; at the closing of the
 // program).

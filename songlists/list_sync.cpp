@@ -57,6 +57,25 @@ void synchronize_record(std::string& target, std::string_view source, const Sync
     carry(target, song_parts(target), source, choices);
 }
 
+std::int64_t synchronize_records(korvint::TextList& target, const std::vector<std::string_view>& source,
+                                 const SyncChoices& choices, const std::function<void(int, int)>& progress,
+                                 std::chrono::milliseconds progress_interval) {
+    RotatingSearch search(source, RotatingSearch::Resume::after_match, RotatingSearch::Letters::any_case);
+    ProgressPace pace(progress_interval);
+    const int count = static_cast<int>(target.size());
+    for (int i = 0; i < count; ++i) {
+        if (progress && pace.due()) {
+            progress(i, count);
+            pace.restart();
+        }
+        std::string& record = target[static_cast<size_t>(i)];
+        const SongParts parts = song_parts(record);
+        const int found = is_song_record(record, parts) ? search.find(parts.path) : -1;
+        if (found >= 0) carry(record, parts, source[static_cast<size_t>(found)], choices);
+    }
+    return search.comparisons();
+}
+
 SyncRun synchronize_lists(const std::string& target_path, const std::string& source_path, const SyncChoices& choices,
                           const std::function<void(int, int)>& progress, std::chrono::milliseconds progress_interval) {
     const std::string name = korvint::file_name_of(target_path);
@@ -72,22 +91,10 @@ SyncRun synchronize_lists(const std::string& target_path, const std::string& sou
     if (!korvint::load_list_for_change(target, target_path)) return {cp1251("Невозможно прочитать файл: ") + name};
     // The source is only read: its lines stay views into its text.
     const std::string source_text = korvint::load_list_text(source_path);
-    const std::vector<std::string_view> source = korvint::split_line_views(source_text);
-    RotatingSearch search(source, RotatingSearch::Resume::after_match, RotatingSearch::Letters::any_case);
-    ProgressPace pace(progress_interval);
-    const int count = static_cast<int>(target.size());
-    for (int i = 0; i < count; ++i) {
-        if (progress && pace.due()) {
-            progress(i, count);
-            pace.restart();
-        }
-        std::string& record = target[static_cast<size_t>(i)];
-        const SongParts parts = song_parts(record);
-        const int found = is_song_record(record, parts) ? search.find(parts.path) : -1;
-        if (found >= 0) carry(record, parts, source[static_cast<size_t>(found)], choices);
-    }
+    const std::int64_t comparisons =
+        synchronize_records(target, korvint::split_line_views(source_text), choices, progress, progress_interval);
     const bool saved = korvint::save_list(target, target_path);
-    return {saved ? cp1251("Готово!") : unwritable, search.comparisons()};
+    return {saved ? cp1251("Готово!") : unwritable, comparisons};
 }
 
 }  // namespace songlists

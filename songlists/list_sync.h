@@ -9,6 +9,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "korvint/text_list.h"
 
 namespace songlists {
 
@@ -30,6 +33,13 @@ std::string sync_refusal(const std::string& source_path, const SyncChoices& choi
 // way to any digit and a higher rating wins in either direction. Only the numbers a choice takes are read
 // from the source, so that a damaged number the run does not need shows no conversion message.
 void synchronize_record(std::string& target, std::string_view source, const SyncChoices& choices);
+
+// Rewrites every target record whose song the source records hold (paths compared with letter case
+// ignored) as synchronize_record does, and returns the path comparisons made. Lines that are no song
+// record stay as they are. progress(done, count) is called at most once per `progress_interval`.
+std::int64_t synchronize_records(korvint::TextList& target, const std::vector<std::string_view>& source,
+                                 const SyncChoices& choices, const std::function<void(int, int)>& progress = {},
+                                 std::chrono::milliseconds progress_interval = std::chrono::milliseconds(250));
 
 struct SyncRun {
     std::string status;            // "Готово!", or why the target file was left as it was
