@@ -98,17 +98,36 @@ std::string read_setting(const korvint::TextList& settings, const Setting& setti
     return korvint::read_entry(settings, setting.key, setting.read_default);
 }
 
-std::string default_list_path() { return korvint::in_exe_folder(cp1251("Список песен.txt")); }
-std::string cd_list_path() { return korvint::in_exe_folder(cp1251("Список песен (CD-диск).txt")); }
-std::string cd_queue_path() { return korvint::in_exe_folder(cp1251("Список песен, ожидающих к воспроизведению (CD-диск).txt")); }
-std::string queue_path() { return korvint::in_exe_folder(cp1251("Список песен, ожидающих к воспроизведению.txt")); }
+// The names are converted once: the ticks ask for these paths twice a second.
+std::string default_list_path() {
+    static const std::string name = cp1251("Список песен.txt");
+    return korvint::in_exe_folder(name);
+}
+
+std::string cd_list_path() {
+    static const std::string name = cp1251("Список песен (CD-диск).txt");
+    return korvint::in_exe_folder(name);
+}
+
+std::string cd_queue_path() {
+    static const std::string name = cp1251("Список песен, ожидающих к воспроизведению (CD-диск).txt");
+    return korvint::in_exe_folder(name);
+}
+
+std::string queue_path() {
+    static const std::string name = cp1251("Список песен, ожидающих к воспроизведению.txt");
+    return korvint::in_exe_folder(name);
+}
 
 std::string current_list_path(const korvint::TextList& settings) {
     const std::string named = korvint::in_exe_folder(read_setting(settings, setting_song_list_file()));
     return korvint::file_present(named) ? named : default_list_path();
 }
 
-std::string settings_file_path() { return korvint::exe_folder() + cp1251("\\Программа.ini"); }
+std::string settings_file_path() {
+    static const std::string name = cp1251("Программа.ini");
+    return korvint::in_exe_folder(name);
+}
 
 korvint::TextList canonical_layout(const korvint::TextList& loaded) {
     static const std::string heading = cp1251("[Программа: %s]");
