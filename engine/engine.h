@@ -179,6 +179,7 @@ struct MiniWindow {
 struct MainTexts {
     std::string label1;  // red status line
     std::string label2;  // song numbers
+    std::array<std::int64_t, 3> label2_numbers{};  // the numbers label2 was made from
     std::string label3;  // author line
     std::string label4;  // version
     bool label5_visible = false;  // "CD"

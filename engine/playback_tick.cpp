@@ -315,9 +315,17 @@ void show_progress(Engine& engine) {
     const std::string position_text = song_time_text(songs.position, songs.length);
     static const std::string numbers = cp1251(
         "Номер песни из списка: %d%sКоличество песен в списке: %d%sКоличество песен, ожидающих к воспроизвед.: %d");
-    engine.texts.label2 = korvint::fill_template(
-        numbers, {std::to_string(engine.state.current_index + 1), "\r", std::to_string(engine.lists.current.lines.size()),
-                  "\r", std::to_string(engine.lists.queue.lines.size())});
+    // Made again only when a number changed: the tick runs twenty times a second, the numbers change with
+    // the song.
+    const std::array<std::int64_t, 3> song_numbers{engine.state.current_index + 1,
+                                                   static_cast<std::int64_t>(engine.lists.current.lines.size()),
+                                                   static_cast<std::int64_t>(engine.lists.queue.lines.size())};
+    if (song_numbers != engine.texts.label2_numbers || engine.texts.label2.empty()) {
+        engine.texts.label2_numbers = song_numbers;
+        engine.texts.label2 = korvint::fill_template(numbers, {std::to_string(song_numbers[0]), "\r",
+                                                               std::to_string(song_numbers[1]), "\r",
+                                                               std::to_string(song_numbers[2])});
+    }
     if (!engine.hint1.tail) {
         engine.hint1.text = songs.current;
         engine.hint1.tail = true;

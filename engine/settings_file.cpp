@@ -1,5 +1,6 @@
 #include "engine/settings_file.h"
 
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -64,6 +65,17 @@ void take_in_edits(korvint::TextList& settings, const korvint::TextList& before,
     settings = std::move(now);
 }
 
+enum class ProgramFile { default_list, cd_list, cd_queue, queue, settings };
+
+// A file of the program folder. The names are converted once: the ticks ask for these paths twice a second.
+std::string in_program_folder(ProgramFile file) {
+    static const std::array<std::string, 5> names{
+        cp1251("Список песен.txt"), cp1251("Список песен (CD-диск).txt"),
+        cp1251("Список песен, ожидающих к воспроизведению (CD-диск).txt"),
+        cp1251("Список песен, ожидающих к воспроизведению.txt"), cp1251("Программа.ini")};
+    return korvint::in_exe_folder(names[static_cast<size_t>(file)]);
+}
+
 }  // namespace
 
 const std::vector<Setting>& canonical_settings() {
@@ -98,17 +110,17 @@ std::string read_setting(const korvint::TextList& settings, const Setting& setti
     return korvint::read_entry(settings, setting.key, setting.read_default);
 }
 
-std::string default_list_path() { return korvint::in_exe_folder(cp1251("Список песен.txt")); }
-std::string cd_list_path() { return korvint::in_exe_folder(cp1251("Список песен (CD-диск).txt")); }
-std::string cd_queue_path() { return korvint::in_exe_folder(cp1251("Список песен, ожидающих к воспроизведению (CD-диск).txt")); }
-std::string queue_path() { return korvint::in_exe_folder(cp1251("Список песен, ожидающих к воспроизведению.txt")); }
+std::string default_list_path() { return in_program_folder(ProgramFile::default_list); }
+std::string cd_list_path() { return in_program_folder(ProgramFile::cd_list); }
+std::string cd_queue_path() { return in_program_folder(ProgramFile::cd_queue); }
+std::string queue_path() { return in_program_folder(ProgramFile::queue); }
 
 std::string current_list_path(const korvint::TextList& settings) {
     const std::string named = korvint::in_exe_folder(read_setting(settings, setting_song_list_file()));
     return korvint::file_present(named) ? named : default_list_path();
 }
 
-std::string settings_file_path() { return korvint::exe_folder() + cp1251("\\Программа.ini"); }
+std::string settings_file_path() { return in_program_folder(ProgramFile::settings); }
 
 korvint::TextList canonical_layout(const korvint::TextList& loaded) {
     static const std::string heading = cp1251("[Программа: %s]");

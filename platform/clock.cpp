@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 
+#include <atomic>
 #include <cmath>
 #include <ctime>
 
@@ -13,6 +14,19 @@ const QDate& epoch() {
     return day;
 }
 
+// The local day and second of a second of the system clock, as localtime_r gives them; the ticks ask for the
+// time many times within one second.
+struct LocalSecond {
+    time_t utc = -1;
+    unsigned zone = 0;  // zone_readings when it was worked out
+    DateTime day = 0;
+    qint64 msecs = 0;  // since the start of the day, at the start of the second
+};
+
+thread_local LocalSecond last_second;
+// How many times the zone was looked at again: a new zone gives the same second another local time.
+std::atomic<unsigned> zone_readings{0};
+
 // localtime_r reads the zone once and then keeps its rules until tzset() looks again; Qt's local time looks
 // at the zone file at every conversion.
 class SystemClock : public Clock {
@@ -20,11 +34,16 @@ public:
     DateTime now() const override {
         timespec moment{};
         ::clock_gettime(CLOCK_REALTIME, &moment);
-        std::tm local{};
-        ::localtime_r(&moment.tv_sec, &local);
-        const qint64 msecs = ((local.tm_hour * 60LL + local.tm_min) * 60 + local.tm_sec) * 1000 + moment.tv_nsec / 1000000;
-        return static_cast<DateTime>(epoch().daysTo(QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday))) +
-               static_cast<DateTime>(msecs) / msecs_per_day;
+        const unsigned zone = zone_readings.load(std::memory_order_relaxed);
+        if (moment.tv_sec != last_second.utc || zone != last_second.zone) {
+            std::tm local{};
+            ::localtime_r(&moment.tv_sec, &local);
+            last_second = {moment.tv_sec, zone,
+                           static_cast<DateTime>(epoch().daysTo(QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday))),
+                           ((local.tm_hour * 60LL + local.tm_min) * 60 + local.tm_sec) * 1000};
+        }
+        const qint64 msecs = last_second.msecs + moment.tv_nsec / 1000000;
+        return last_second.day + static_cast<DateTime>(msecs) / msecs_per_day;
     }
 };
 
@@ -45,7 +64,10 @@ DateTime now() { return installed_clock()->now(); }
 void install_clock(const Clock* clock) { installed_clock() = clock ? clock : &system_clock(); }
 
 // glibc's tzset() reads the zone file again only when its identity changed: one stat here.
-void follow_time_zone() { ::tzset(); }
+void follow_time_zone() {
+    ::tzset();
+    ++zone_readings;
+}
 
 DateTime to_date_time(const QDateTime& moment) {
     const DateTime days = static_cast<DateTime>(epoch().daysTo(moment.date()));

@@ -132,9 +132,9 @@ bool mounts_changed() {
     return ::poll(&watch, 1, 0) > 0 && (watch.revents & (POLLPRI | POLLERR));
 }
 
-// The path spelt exactly as given, when it exists: one look at the disk instead of one per folder, and the
-// same answer, since each folder of an existing exact path is found under its exact name.
-std::optional<fs::path> existing_exact_path(const fs::path& root, std::string_view relative) {
+// The native path that "X:\a\b" names when each of its names is spelt exactly as given; nothing when it
+// holds "." or "..", which only a walk from the root resolves.
+std::optional<fs::path> exact_spelling(const fs::path& root, std::string_view relative) {
     fs::path path = root;
     size_t start = 0;
     while (start <= relative.size()) {
@@ -144,9 +144,15 @@ std::optional<fs::path> existing_exact_path(const fs::path& root, std::string_vi
         if (!part.empty()) path /= to_utf8(part);
         start = end + 1;
     }
-    std::error_code error;
-    if (!fs::exists(fs::symlink_status(path, error))) return std::nullopt;
     return path;
+}
+
+// The path spelt exactly as given, when it exists: one look at the disk instead of one per folder, and the
+// same answer, since each folder of an existing exact path is found under its exact name.
+std::optional<fs::path> existing_exact_path(const std::optional<fs::path>& spelt) {
+    std::error_code error;
+    if (!spelt || !fs::exists(fs::symlink_status(*spelt, error))) return std::nullopt;
+    return spelt;
 }
 
 // A folder as its entries tell it apart: an entry made, renamed or deleted in it changes its status time,
@@ -307,6 +313,16 @@ const Drive* DriveTable::find(char letter) const {
     return nullptr;
 }
 
+// The ticks name the same few files many times a second: each drive path is converted to its native
+// spelling once for the table, and only whether that spelling exists is asked of the disk each time.
+const std::optional<fs::path>& DriveTable::spelt_exactly(const fs::path& root, std::string_view relative) const {
+    std::string key = root.string();
+    key.append(1, '\0').append(relative);
+    if (const auto known = spellings_.find(key); known != spellings_.end()) return known->second;
+    if (spellings_.size() >= most_remembered) spellings_.clear();
+    return spellings_.emplace(std::move(key), exact_spelling(root, relative)).first->second;
+}
+
 std::optional<fs::path> DriveTable::native_path(std::string_view drive_path) const {
     if (drive_path.size() < 2 || drive_path[1] != ':') return std::nullopt;
     const Drive* drive = find(drive_path[0]);
@@ -314,14 +330,14 @@ std::optional<fs::path> DriveTable::native_path(std::string_view drive_path) con
     return resolved_path(drive->root, drive_path.substr(2));
 }
 
-fs::path DriveTable::resolved_path(const fs::path& root, std::string_view relative) {
-    if (auto exact = existing_exact_path(root, relative)) return *exact;
+fs::path DriveTable::resolved_path(const fs::path& root, std::string_view relative) const {
+    if (auto exact = existing_exact_path(spelt_exactly(root, relative))) return *exact;
     // A missing file in a folder that is spelt exactly (a list or the schedule not written yet): only its
     // own name is looked for, not each folder on the way from the root.
     const size_t separator = relative.find_last_of("\\/");
     const std::string_view name = separator == std::string_view::npos ? "" : relative.substr(separator + 1);
     if (!name.empty() && name != "." && name != "..") {
-        if (auto folder = existing_exact_path(root, relative.substr(0, separator))) {
+        if (auto folder = existing_exact_path(spelt_exactly(root, relative.substr(0, separator)))) {
             const auto any = [](const fs::directory_entry&) { return true; };
             return entry_in_other_case(*folder, name, any).value_or(*folder / to_utf8(name));
         }
@@ -352,6 +368,14 @@ fs::path DriveTable::resolved_path(const fs::path& root, std::string_view relati
 }
 
 std::optional<std::string> DriveTable::drive_path(const fs::path& native) const {
+    // A relative path depends on the working folder as well: worked out each time.
+    if (!native.is_absolute()) return worked_out_drive_path(native);
+    if (const auto known = drive_paths_.find(native.string()); known != drive_paths_.end()) return known->second;
+    if (drive_paths_.size() >= most_remembered) drive_paths_.clear();
+    return drive_paths_.emplace(native.string(), worked_out_drive_path(native)).first->second;
+}
+
+std::optional<std::string> DriveTable::worked_out_drive_path(const fs::path& native) const {
     const fs::path normal = fs::absolute(native).lexically_normal();
     const Drive* best = nullptr;
     for (const Drive& drive : drives_) {
@@ -383,7 +407,12 @@ const DriveTable& drive_table() {
     const char* variable = std::getenv("MELODRONIK_DRIVES");
     const std::string description = variable ? variable : "";
     const fs::path program = executable_path().parent_path();
-    const bool stale = mounts_changed();  // always asked, so that a change is not reported twice
+    // Asked at every call outside a tick, and once within a tick's lookup scope, whose answers a mount
+    // made meanwhile would not change before the next tick; each change is reported once.
+    thread_local std::uint64_t asked_in_scope = 0;
+    const std::uint64_t scope = lookup_scope_number();
+    const bool stale = (scope == 0 || scope != asked_in_scope) && mounts_changed();
+    asked_in_scope = scope;
     if (!built || stale || description != built_for_description || program != built_for_program) {
         table = variable ? DriveTable::from_description(description) : DriveTable::from_system(program);
         built_for_description = description;

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -47,9 +48,19 @@ public:
     std::optional<std::string> drive_path(const std::filesystem::path& native) const;
 
 private:
-    static std::filesystem::path resolved_path(const std::filesystem::path& root, std::string_view relative);
+    std::filesystem::path resolved_path(const std::filesystem::path& root, std::string_view relative) const;
+    const std::optional<std::filesystem::path>& spelt_exactly(const std::filesystem::path& root,
+                                                              std::string_view relative) const;
+    std::optional<std::string> worked_out_drive_path(const std::filesystem::path& native) const;
+
+    // What the table worked out from its drives alone, which no file on the disk changes: the native
+    // spelling of drive paths and the drive path of absolute native paths. Forgotten when they grow past
+    // most_remembered (a scan resolves thousands of song paths once each).
+    static constexpr size_t most_remembered = 4096;
 
     std::vector<Drive> drives_;
+    mutable std::unordered_map<std::string, std::optional<std::filesystem::path>> spellings_;
+    mutable std::unordered_map<std::string, std::optional<std::string>> drive_paths_;
 };
 
 // The entry (a file, a folder, a link or anything else, or only what `accepted` takes) of a given name

@@ -66,6 +66,32 @@ TEST(Drives, QuestionMarksFindTheOneEntryWhoseNameWindows1251CannotHold) {
     EXPECT_EQ(entry_named(folder.native(), "??.mp3"), std::nullopt);
 }
 
+// The table keeps how it spelt a drive path natively, not what stood there: a folder made or removed in
+// the exact spelling changes the answer at the next question, as it did when each question was worked out.
+TEST(Drives, AnswersFollowTheDiskAfterTheSamePathWasAskedBefore) {
+    ProgramFolder folder;
+    folder.make_native_folder("МУЗЫКА");
+    const auto table = DriveTable::from_description("M=" + folder.native().string());
+    const std::string asked = cp1251("M:\\Музыка\\a.mp3");
+    const struct {
+        const char* made;
+        const char* removed;
+        const char* native;
+    } steps[] = {
+        {nullptr, nullptr, "МУЗЫКА/a.mp3"},  // only another letter case stands there
+        {"Музыка", nullptr, "Музыка/a.mp3"},  // the exact spelling, once it is there
+        {nullptr, "Музыка", "МУЗЫКА/a.mp3"},  // and the other case again when it is gone
+        {nullptr, "МУЗЫКА", "Музыка/a.mp3"},  // nothing there: the path as spelt
+    };
+    for (const auto& step : steps) {
+        if (step.made) folder.make_native_folder(step.made);
+        if (step.removed) fs::remove(folder.native() / step.removed);
+        EXPECT_EQ(table.native_path(asked), folder.native() / step.native) << step.native;
+    }
+    EXPECT_EQ(table.drive_path(folder.native() / "Музыка/a.mp3"), asked);
+    EXPECT_EQ(table.drive_path(folder.native() / "Музыка/a.mp3"), asked);
+}
+
 TEST(Drives, DrivePathTakesTheLongestRoot) {
     const auto table = DriveTable::from_description("C=/opt/m/drive_c;D=/media/stick;Z=/");
     EXPECT_EQ(table.drive_path("/opt/m/drive_c/WINDOWS/Media/town.mid"), "C:\\WINDOWS\\Media\\town.mid");
