@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <future>
 #include <thread>
 #include <utility>
@@ -55,22 +56,27 @@ void rank_decoders() {
     set_rank("aiffparse", GST_RANK_MARGINAL - 1);
 }
 
-// The audio filter of the pipeline: a converter, since the volume element takes neither unsigned nor
-// 8-bit samples, then the volume that carries the program volume and the song's gain. Returns the bin,
-// floating, for playbin to own, and sets `volume` to its volume element.
-GstElement* make_audio_filter(GstElement*& volume) {
-    GstElement* bin = gst_bin_new("audio-filter");
-    GstElement* convert = gst_element_factory_make("audioconvert", nullptr);
-    volume = gst_element_factory_make("volume", "program-volume");
-    if (!convert || !volume) {
-        if (convert) gst_object_unref(gst_object_ref_sink(convert));
-        if (volume) gst_object_unref(gst_object_ref_sink(volume));
-        gst_object_unref(gst_object_ref_sink(bin));
-        throw MediaError("GStreamer has no audioconvert or volume element");
+// How far the output's queue may run ahead of what is heard. Playbin puts a queue of a second between the
+// audio filter and the output: a change of the volume, or a fade, would reach the ear a second late. The
+// output keeps a buffer of its own against the hiccups of a busy machine.
+constexpr guint64 output_queue_time = 200 * GST_MSECOND;
+
+// Playbin makes the output's queue anew for each song; it is limited as it comes.
+void limit_output_queue(GstBin*, GstBin*, GstElement* element, gpointer) {
+    if (std::strcmp(G_OBJECT_TYPE_NAME(element), "GstQueue") == 0 && std::strcmp(GST_ELEMENT_NAME(element), "aqueue") == 0) {
+        g_object_set(element, "max-size-time", output_queue_time, nullptr);
     }
-    gst_bin_add_many(GST_BIN(bin), convert, volume, nullptr);
-    gst_element_link(convert, volume);
-    GstPad* sink = gst_element_get_static_pad(convert, "sink");
+}
+
+// The audio filter of the pipeline: a bin, kept across songs, with the volume element that carries the
+// program volume and the song's gain (playbin converts the samples to a form it takes before it). Returns
+// the bin, floating, for playbin to own, and sets `volume` to its volume element.
+GstElement* make_audio_filter(GstElement*& volume) {
+    volume = gst_element_factory_make("volume", "program-volume");
+    if (!volume) throw MediaError("GStreamer has no volume element");
+    GstElement* bin = gst_bin_new("audio-filter");
+    gst_bin_add(GST_BIN(bin), volume);
+    GstPad* sink = gst_element_get_static_pad(volume, "sink");
     GstPad* source = gst_element_get_static_pad(volume, "src");
     gst_element_add_pad(bin, gst_ghost_pad_new("sink", sink));
     gst_element_add_pad(bin, gst_ghost_pad_new("src", source));
@@ -179,6 +185,7 @@ void GstMediaPlayer::make_pipeline() {
     }
     g_object_set(playbin_, "flags", play_flags_audio_only, "audio-filter", filter, nullptr);
     if (GstElement* sink = audio_sink_from_environment()) g_object_set(playbin_, "audio-sink", sink, nullptr);
+    g_signal_connect(playbin_, "deep-element-added", G_CALLBACK(limit_output_queue), nullptr);
     volume_ = volume;
     apply_volume();
     bus_ = gst_element_get_bus(playbin_);
