@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/sound.h"
 #include "korvint/text_list.h"
 #include "platform/clock.h"
 #include "platform/media_player.h"
@@ -245,6 +246,7 @@ public:
     Timers timers;
     SharedState shared;
     Hooks hooks;
+    Sound sound;
 };
 
 }  // namespace engine
