@@ -5,17 +5,10 @@
 # 0.5 back, and "Настройки звука.txt" keeps "Громкость=50" for the next start.
 # Usage: volume_test.sh EXECUTABLE DRIVE_C
 set -uo pipefail
-if [ -z "${VOLUME_TEST_BUS:-}" ]; then
-    for tool in dbus-run-session dbus-send od; do
-        if ! command -v "$tool" > /dev/null; then
-            echo "SKIP: $tool is not installed (bash scripts/install-packages installs it)"
-            exit 77
-        fi
-    done
-    exec env VOLUME_TEST_BUS=1 dbus-run-session -- bash "$0" "$@"
-fi
 # shellcheck source-path=SCRIPTDIR source=desktop.sh
 source "$(dirname "$0")/desktop.sh"
+require_tools od
+on_own_session_bus "$0" "$@"
 desktop_setup volume "$1" "$2"
 
 make_song "$FOLDER/drive_c/Music/tone.wav" 60 440
