@@ -58,7 +58,7 @@ class MprisPlayer : public QDBusAbstractAdaptor {
     Q_PROPERTY(double Rate READ one)
     Q_PROPERTY(double MinimumRate READ one)
     Q_PROPERTY(double MaximumRate READ one)
-    Q_PROPERTY(double Volume READ one)
+    Q_PROPERTY(double Volume READ Volume WRITE SetVolume)
     Q_PROPERTY(QVariantMap Metadata READ Metadata)
     Q_PROPERTY(qlonglong Position READ Position)
     Q_PROPERTY(bool CanGoNext READ song_open)
@@ -78,6 +78,8 @@ public:
         }
     }
     double one() const { return 1.0; }
+    double Volume() const { return service_.engine().sound.settings.volume / 100.0; }
+    void SetVolume(double volume) { set_mpris_volume(service_.engine(), volume); }
     QVariantMap Metadata() const {
         const MprisView& view = service_.view();
         QVariantMap metadata{{"mpris:trackid", QVariant::fromValue(QDBusObjectPath(service_.track_id()))}};

@@ -1,8 +1,10 @@
 #include "app/mpris_view.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/housekeeping.h"
+#include "engine/program_volume.h"
 #include "korvint/paths.h"
 
 namespace app {
@@ -43,6 +45,7 @@ MprisView mpris_view(engine::Engine& engine) {
     }
     view.can_go_previous = view.song_open && !engine.lists.recent.lines.empty();
     view.status = status_of(player.Mode());
+    view.volume_percent = engine.sound.settings.volume;
     return view;
 }
 
@@ -57,6 +60,7 @@ std::vector<const char*> changed_properties(const MprisView& before, const Mpris
         for (const char* name : {"CanPlay", "CanPause", "CanSeek", "CanGoNext"}) names.push_back(name);
     }
     if (before.can_go_previous != after.can_go_previous) names.push_back("CanGoPrevious");
+    if (before.volume_percent != after.volume_percent) names.push_back("Volume");
     return names;
 }
 
@@ -71,6 +75,12 @@ void give_mpris_command(engine::Engine& engine, MprisCommand command) {
     case MprisCommand::next: engine::give_player_command(engine, engine::command_next); break;
     case MprisCommand::previous: engine::give_player_command(engine, engine::command_back); break;
     }
+}
+
+double set_mpris_volume(engine::Engine& engine, double volume) {
+    // A NaN or an infinity from another program changes nothing.
+    if (!std::isfinite(volume)) return engine.sound.settings.volume / 100.0;
+    return engine::request_volume(engine, static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * 100))) / 100.0;
 }
 
 void request_position(engine::Engine& engine, std::int64_t position_us) {

@@ -25,6 +25,7 @@ struct MprisView {
     std::string album;
     bool song_open = false;       // play, pause, next and seek need an open song: commands wait for one
     bool can_go_previous = false;  // the recent-songs list has a song to go back to
+    int volume_percent = 100;      // the program volume in force
     bool operator==(const MprisView&) const = default;
 };
 
@@ -39,6 +40,10 @@ enum class MprisCommand { play, pause, play_pause, stop, next, previous };
 // "Play", PlayPause "Pause" (which toggles), Stop "Stop"; Pause gives "Pause" only while a song plays, so
 // that it never resumes one.
 void give_mpris_command(engine::Engine& engine, MprisCommand command);
+
+// The Volume property set by the controls (1.0 full): the volume asked for by hand, within the ceiling
+// while the program is locked. Returns the volume in force, as the property then reads.
+double set_mpris_volume(engine::Engine& engine, double volume);
 
 // A jump of the open song to a position in microseconds, clamped to the song; asked of the primary copy
 // as the mini window's slider asks it. Nothing without an open song.

@@ -8,6 +8,7 @@
 #include "engine/settings_file.h"
 #include "engine/housekeeping.h"
 #include "engine/play_queue.h"
+#include "engine/program_volume.h"
 #include "korvint/app_identity.h"
 #include "korvint/error_log.h"
 #include "korvint/file_io.h"
@@ -81,6 +82,7 @@ void load_program_lists(engine::Engine& engine) {
     korvint::load_list(lists.queue.lines, lists.queue.path);
     lists.recent.path = in_program_folder("Список последних песен.txt");
     korvint::load_list(lists.recent.lines, lists.recent.path);
+    engine::restore_sound(engine);
     korvint::register_with_updater();
 }
 

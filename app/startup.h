@@ -20,8 +20,9 @@ std::optional<std::string> program_folder_problem();
 std::optional<std::string> unwritable_program_folder_notice();
 
 // Settings normalised (written by the primary copy), the current list (a primary copy fills an empty one
-// with the three default tunes and saves it), the play queue and the recent songs, into the engine; then
-// the program registered in the updater list (written by every copy).
+// with the three default tunes and saves it), the play queue, the recent songs and the sound settings
+// with the saved volume, into the engine; then the program registered in the updater list (written by
+// every copy).
 void load_program_lists(engine::Engine& engine);
 
 // The engine's part of the main window's creation: the state reset, one housekeeping tick and, in the

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/chain_watch.h"
+#include "engine/sound.h"
 #include "korvint/text_list.h"
 #include "platform/clock.h"
 #include "platform/media_player.h"
@@ -248,6 +249,7 @@ public:
     SharedState shared;
     ChainWatch chain;
     Hooks hooks;
+    Sound sound;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/playback_tick.h"
 #include "engine/play_report.h"
 #include "engine/player_state.h"
+#include "engine/program_volume.h"
 #include "engine/retry_rounds.h"
 #include "engine/song_opening.h"
 #include "korvint/app_identity.h"
@@ -246,6 +247,7 @@ void housekeeping_tick(Engine& engine) {
         handle_commands(engine);
         if (korvint::primary_copy) follow_chain(engine);
         retry_round_tick(engine);
+        follow_sound(engine);
         save_settings(engine.lists.settings.lines, engine.lists.settings.path);
     } catch (...) {
         korvint::error_text = "procedure TForm2.Timer2Timer: " + korvint::error_text;

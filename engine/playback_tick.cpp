@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/settings_file.h"
+#include "engine/program_volume.h"
 #include "engine/failed_songs.h"
 #include "engine/housekeeping.h"
 #include "engine/play_queue.h"
@@ -332,6 +333,7 @@ void show_progress(Engine& engine) {
     }
     const SongNames names{korvint::file_name_of(songs.current), korvint::file_name_of(songs.next)};
     show_song_messages(engine, songs, names, length_text);
+    keep_volume_notice(engine);
     paint_song_label(engine, songs, names, position_text, length_text);
 }
 

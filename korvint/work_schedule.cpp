@@ -58,13 +58,15 @@ std::string part(const std::string& text, size_t start, size_t length) {
 }  // namespace
 
 DayLine find_day(const TextList& schedule, const std::string& tag) {
+    static const std::string attribute = platform::cp1251("время");
+    return find_day(schedule, tag, attribute);
+}
+
+DayLine find_day(const TextList& schedule, const std::string& tag, const std::string& attribute) {
     const std::string opening = "<" + lower_cp1251(tag);
     for (size_t i = 0; i < schedule.size(); ++i) {
         const std::string line = lower_cp1251(schedule[i]);
-        if (line.rfind(opening, 0) == 0) {
-            static const std::string attribute = platform::cp1251("время");
-            return {static_cast<int>(i), tag_attribute(line, lower_cp1251(tag), attribute)};
-        }
+        if (line.rfind(opening, 0) == 0) return {static_cast<int>(i), tag_attribute(line, lower_cp1251(tag), attribute)};
     }
     return {};
 }

@@ -19,6 +19,8 @@ struct DayLine {
 
 // The first line whose lower-cased text begins with "<" + tag, and its "время" value.
 DayLine find_day(const TextList& schedule, const std::string& tag);
+// The same with the value of another attribute (a schedule of another kind in the same form).
+DayLine find_day(const TextList& schedule, const std::string& tag, const std::string& attribute);
 
 // "<tag время="intervals">"
 std::string day_line(const std::string& tag, const std::string& intervals);

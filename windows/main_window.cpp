@@ -8,6 +8,7 @@
 
 #include "engine/housekeeping.h"
 #include "engine/options.h"
+#include "engine/program_volume.h"
 #include "engine/timetable.h"
 #include "korvint/app_identity.h"
 #include "korvint/error_log.h"
@@ -22,6 +23,7 @@
 #include "windows/controls.h"
 #include "windows/main_commands.h"
 #include "windows/pictures.h"
+#include "windows/sound_dialog.h"
 
 namespace windows {
 namespace {
@@ -135,6 +137,7 @@ void TForm2::build_controls() {
         std::function<void()> command;
     } buttons[] = {
         {"Button9", "Ошибки программы...", 8, 216, [] { korvint::show_error_report(); }},
+        {"Button14", "Звук...", 144, 216, [this] { sound_dialog(); }},
         {"Button1", "График работы...", 8, 248, [this] { schedule_.ShowEditor(); }},
         {"Button13", "Время загрузки песни...", 144, 248, [this] { if (calibration_dialog(engine_)) hide(); }},
         {"Button3", "Задержка программы...", 8, 280, [this] { delay_dialog(engine_); }},
@@ -300,6 +303,12 @@ void TForm2::follow_engine() {
         palette.setColor(QPalette::Base, colour);
         Memo1->setPalette(palette);
     }
+}
+
+void TForm2::sound_dialog() {
+    const engine::SoundSettings shown = engine_.sound.settings;
+    const auto chosen = SoundDialog::ask(shown, engine::volume_schedule_path(), this);
+    if (chosen) engine::change_sound_settings(engine_, shown, *chosen);
 }
 
 }  // namespace windows

@@ -43,6 +43,8 @@ private:
     void tray_message(int id, int mouse_code);
     // "Оценка песни...": the rating dialog for the song at the current index.
     void rate_current_song();
+    // "Звук...": the sound settings and the volume schedule.
+    void sound_dialog();
 
     engine::Engine& engine_;
     korvint::TRaspisanie& schedule_;

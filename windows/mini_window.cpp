@@ -2,6 +2,7 @@
 
 #include <QBitmap>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QToolTip>
 
@@ -18,6 +19,7 @@
 #include "windows/pictures.h"
 #include "windows/slider_window.h"
 #include "engine/options.h"
+#include "engine/program_volume.h"
 #include "korvint/pin_lock.h"
 
 namespace windows {
@@ -167,6 +169,17 @@ void TForm1::start_display_tick() { Timer1.start(display_interval_ms); }
 
 void TForm1::mousePressEvent(QMouseEvent* event) {
     if (Image1->geometry().contains(event->pos())) Image1Click();
+}
+
+void TForm1::wheelEvent(QWheelEvent* event) {
+    constexpr int notch = 120;
+    wheel_angle_ += event->angleDelta().y();
+    const int notches = wheel_angle_ / notch;
+    wheel_angle_ -= notches * notch;
+    event->accept();
+    if (notches == 0) return;
+    engine::step_volume(engine_, notches);
+    follow_engine();
 }
 
 void TForm1::Image1Click() {

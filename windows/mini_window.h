@@ -94,6 +94,8 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    // The wheel changes the program volume, a notch at a time.
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void place_hint_flags();
@@ -104,6 +106,7 @@ private:
     SongLabel* Label1 = nullptr;
     std::unique_ptr<korvint::THint> hint1_;
     std::unique_ptr<korvint::THint> hint2_;
+    int wheel_angle_ = 0;  // eighths of a degree turned and not yet a whole notch (touchpads send fractions)
 };
 
 }  // namespace windows

@@ -190,3 +190,26 @@ TEST(JumpWatchTest, AJumpIsAMoveTheClockDoesNotExplain) {
         EXPECT_EQ(watch.jumped(look.song, look.position_ms, 45000 + look.time), look.jumped) << look.position_ms;
     }
 }
+
+TEST_F(Mpris, VolumeIsWritableWithinTheCeilingWhileLockedAndIsAnnounced) {
+    engine.sound.settings.volume = 50;
+    engine.sound.settings.ceiling = 60;
+    const MprisView before = mpris_view(engine);
+    const struct {
+        bool locked;
+        double asked;
+        double result;
+    } cases[] = {{true, 0.9, 0.6},  {true, 0.3, 0.3}, {false, 0.9, 0.9}, {false, 7.0, 1.0}, {false, -1.0, 0.0},
+                 {false, std::numeric_limits<double>::quiet_NaN(), 0.0}, {false, 0.504, 0.5}};
+    for (const auto& c : cases) {
+        korvint::lock_pin = c.locked ? "1234" : "";
+        EXPECT_DOUBLE_EQ(set_mpris_volume(engine, c.asked), c.result) << c.locked << " " << c.asked;
+        EXPECT_DOUBLE_EQ(media.volume, c.result);
+    }
+    const MprisView after = mpris_view(engine);
+    EXPECT_EQ(after.volume_percent, 50);
+    EXPECT_TRUE(changed_properties(before, after).empty()) << "back where it was: nothing to announce";
+    set_mpris_volume(engine, 0.25);
+    const auto changed = changed_properties(before, mpris_view(engine));
+    EXPECT_EQ(std::vector<std::string>(changed.begin(), changed.end()), std::vector<std::string>{"Volume"});
+}

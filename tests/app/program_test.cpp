@@ -109,7 +109,8 @@ TEST_F(Program, FirstStartPlaysTheDefaultTunesEndsCleanlyAndTheNextStartResumes)
     for (const auto& entry : fs::directory_iterator(folder.native())) files.insert(entry.path().filename().string());
     EXPECT_EQ(files, (std::set<std::string>{"config", "drive_c", "internet.ini", "melodronik", "scripted_program",
                                             "Программа.ini", "Программа.ini~", "Список песен.txt", "Список последних песен.txt",
-                                            "Список песен, ожидающих к воспроизведению.txt", play_report}));
+                                            "Список песен, ожидающих к воспроизведению.txt", "Настройки звука.txt",
+                                            play_report}));
     const auto played = korvint::read_csv_file(folder.file(play_report));
     ASSERT_EQ(played.size(), 3u) << "the header, the first tune and the second";
     EXPECT_EQ(played[1].back(), cp1251("до конца"));

@@ -12,15 +12,30 @@ source "$(dirname "${BASH_SOURCE[0]}")/program_folder.sh"
 
 skip_exit_code=77
 
-# desktop_setup NAME EXECUTABLE DRIVE_C
-desktop_setup() {
-    local name=$1 executable=$2 drive_c=$3 tool
-    for tool in Xvfb xdotool; do
+# on_own_session_bus SCRIPT ARG... : runs the test script again, once, on a session bus of its own
+# (dbus-run-session), so that what it sees on the bus is its own program's; skipped without dbus-run-session
+# or dbus-send.
+on_own_session_bus() {
+    [ -n "${DESKTOP_TEST_BUS:-}" ] && return 0
+    require_tools dbus-run-session dbus-send
+    exec env DESKTOP_TEST_BUS=1 dbus-run-session -- bash "$@"
+}
+
+# require_tools TOOL... : skips the test when one of the tools is not installed.
+require_tools() {
+    local tool
+    for tool in "$@"; do
         if ! command -v "$tool" > /dev/null; then
             echo "SKIP: $tool is not installed (bash scripts/install-packages installs it)"
             exit $skip_exit_code
         fi
     done
+}
+
+# desktop_setup NAME EXECUTABLE DRIVE_C
+desktop_setup() {
+    local name=$1 executable=$2 drive_c=$3
+    require_tools Xvfb xdotool
     FOLDER=$(mktemp -d "${TMPDIR:-/tmp}/melodronik-$name-XXXXXX")
     KEEP_FOLDER=0
     PROGRAM_PID=""

@@ -6,17 +6,10 @@
 # flood of Next loses no list, and a second copy leaves the name to the first.
 # Usage: mpris_test.sh EXECUTABLE DRIVE_C
 set -uo pipefail
-if [ -z "${MPRIS_TEST_BUS:-}" ]; then
-    for tool in dbus-run-session playerctl dbus-send dbus-monitor; do
-        if ! command -v "$tool" > /dev/null; then
-            echo "SKIP: $tool is not installed (bash scripts/install-packages installs it)"
-            exit 77
-        fi
-    done
-    exec env MPRIS_TEST_BUS=1 dbus-run-session -- bash "$0" "$@"
-fi
 # shellcheck source-path=SCRIPTDIR source=desktop.sh
 source "$(dirname "$0")/desktop.sh"
+require_tools playerctl dbus-monitor
+on_own_session_bus "$0" "$@"
 desktop_setup mpris "$1" "$2"
 
 for i in 1 2 3 4; do make_song "$FOLDER/drive_c/Music/song$i.wav" 40 $((300 + 100 * i)); done

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QToolTip>
 #include <QPainter>
 #include "korvint/widget_text.h"
@@ -410,4 +411,24 @@ TEST_F(Windows, SongLabelShowsItsTextsAsTheyAreAtEachTick) {
         const QRect below_the_knob(0, 4, width, label->height() - 4);
         EXPECT_EQ(shown.copy(below_the_knob), texts.copy(below_the_knob)) << name << " " << engine.mini.times_line;
     }
+}
+
+// The wheel over the mini window, a notch at a time; a touchpad's small turns add up to notches.
+TEST_F(Windows, TheWheelOverTheMiniWindowChangesTheVolume) {
+    windows::TForm1 mini(engine);
+    engine.options.check_boxes[2] = true;
+    engine.hint1.tail = true;
+    const auto turn = [&](int angle) {
+        QWheelEvent wheel(QPointF(40, 30), QPointF(40, 30), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&mini, &wheel);
+    };
+    turn(-240);
+    EXPECT_EQ(engine.sound.settings.volume, 90);
+    EXPECT_DOUBLE_EQ(media.volume, 0.9);
+    EXPECT_EQ(engine.hint1.text, cp1251("Громкость: 90%"));
+    turn(60);
+    EXPECT_EQ(engine.sound.settings.volume, 90) << "half a notch";
+    turn(60);
+    EXPECT_EQ(engine.sound.settings.volume, 95);
 }
