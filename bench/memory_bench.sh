@@ -13,7 +13,8 @@
 # have played for a while; then the 1,000-record copy plays on for SECONDS and its growth over the song
 # changes of that window is the difference of two such medians. A song change is a new save of the
 # recent-songs list, polled every 0.2 s.
-# Prints the raw figures, the aims, and last one line for scripts.
+# Prints the raw figures, the ten largest parts of the 1k copy's and mpd's resident memory, the aims, and
+# last one line for scripts.
 # Usage: bench/memory_bench.sh [EXECUTABLE] [SECONDS]   (default build/melodronik, 120; about 3 minutes)
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -146,6 +147,18 @@ else
     read -r rss_1k rss_100k rss_midi <<< "$(rss_medians "$pid_1k" "$pid_100k" "$pid_midi")"
 fi
 load=$(cut -d' ' -f1 /proc/loadavg)
+# largest_mappings PID : what the resident memory of a process is made of, the ten largest parts: each
+# mapped file's Rss summed over its mappings (a shared library's pages count in every process that maps
+# them), the heap, and the anonymous memory; with the private dirty part (the process's own) beside it.
+largest_mappings() {
+    awk '/^[0-9a-f]+-[0-9a-f]+ / {name = ($6 == "") ? "[anonymous]" : $6; next}
+         /^Rss:/ {rss[name] += $2}
+         /^Private_Dirty:/ {dirty[name] += $2}
+         END {for (name in rss) printf "  %6.1f MB  (%5.1f MB own)  %s\n", rss[name] / 1024, dirty[name] / 1024, name}' \
+        "/proc/$1/smaps" 2> /dev/null | sort -rn | head -10
+}
+mappings_1k=$(largest_mappings "$pid_1k")
+mappings_mpd=$([ -n "$mpd_pid" ] && largest_mappings "$mpd_pid")
 
 # The growth window: only the 1,000-record copy goes on playing.
 end_program "$pid_100k"
@@ -173,6 +186,8 @@ printf 'rss MB: 1k %s, 100k %s, default MIDI tunes (first start) %s, mpd on the 
     "$(mb "$rss_1k")" "$(mb "$rss_100k")" "$(mb "$rss_midi")" "$( [ -z "$mpd_note" ] && mb "$rss_mpd" || echo -)"
 printf 'growth of the 1k copy over %d s: %s MB after %d song changes (%s MB at the end); its CPU %s %% of a core\n' \
     "$seconds" "$growth" "$changes" "$(mb "$rss_after")" "$cpu_share"
+printf 'largest parts of the 1k copy (Rss):\n%s\n' "$mappings_1k"
+[ -n "$mappings_mpd" ] && printf 'largest parts of mpd (Rss):\n%s\n' "$mappings_mpd"
 printf 'aims: 1k at most 0.8x mpd, MIDI tunes at most 70 MB, 100k at most 1.3x 1k, flat over 10,000 song changes\n'
 [ -n "$mpd_note" ] && echo "$mpd_note"
 if [ -z "$mpd_note" ]; then

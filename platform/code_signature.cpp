@@ -1,7 +1,9 @@
 #include "platform/code_signature.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <openssl/evp.h>
+#include <openssl/opensslv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,19 +60,63 @@ private:
     struct stat status_ {};
 };
 
+// The functions of libcrypto that the check uses. The library is loaded at the first check, not with the
+// program: a copy that only plays music never checks a signature, and the library's pages took some
+// 1.4 MB of the resident memory of every copy. Never unloaded (libcrypto keeps itself loaded anyway).
+struct Crypto {
+    decltype(&EVP_PKEY_new_raw_public_key) new_raw_public_key = nullptr;
+    decltype(&EVP_PKEY_free) free_key = nullptr;
+    decltype(&EVP_MD_CTX_new) new_context = nullptr;
+    decltype(&EVP_MD_CTX_free) free_context = nullptr;
+    decltype(&EVP_DigestVerifyInit) verify_init = nullptr;
+    decltype(&EVP_DigestVerify) verify = nullptr;
+
+    bool loaded() const {
+        return new_raw_public_key && free_key && new_context && free_context && verify_init && verify;
+    }
+};
+
+#define CRYPTO_SONAME_VERSION(version) #version
+#define CRYPTO_SONAME(version) "libcrypto.so." CRYPTO_SONAME_VERSION(version)
+
+template <typename Function>
+void find_function(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(::dlsym(library, name));
+}
+
+// The libcrypto of the version the program was built against; nullptr when it cannot be loaded (no
+// signature is then valid).
+const Crypto* crypto() {
+    static const Crypto functions = [] {
+        Crypto found;
+        void* library = ::dlopen(CRYPTO_SONAME(OPENSSL_SHLIB_VERSION), RTLD_NOW | RTLD_LOCAL);
+        if (!library) return found;
+        find_function(library, "EVP_PKEY_new_raw_public_key", found.new_raw_public_key);
+        find_function(library, "EVP_PKEY_free", found.free_key);
+        find_function(library, "EVP_MD_CTX_new", found.new_context);
+        find_function(library, "EVP_MD_CTX_free", found.free_context);
+        find_function(library, "EVP_DigestVerifyInit", found.verify_init);
+        find_function(library, "EVP_DigestVerify", found.verify);
+        return found;
+    }();
+    return functions.loaded() ? &functions : nullptr;
+}
+
 bool signature_valid(const RegularFile& file, const std::string& public_key_hex) {
     const auto key = key_bytes(public_key_hex);
     if (!key || !file.is_open()) return false;
     const auto bytes = file.bytes();
     if (!bytes || bytes->size() <= embedded_signature_size) return false;
+    const Crypto* evp = crypto();
+    if (!evp) return false;
     std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> public_key(
-        EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, key->data(), key->size()), EVP_PKEY_free);
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+        evp->new_raw_public_key(EVP_PKEY_ED25519, nullptr, key->data(), key->size()), evp->free_key);
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(evp->new_context(), evp->free_context);
     if (!public_key || !context) return false;
-    if (EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, public_key.get()) != 1) return false;
+    if (evp->verify_init(context.get(), nullptr, nullptr, nullptr, public_key.get()) != 1) return false;
     const std::size_t signed_size = bytes->size() - embedded_signature_size;
-    return EVP_DigestVerify(context.get(), bytes->data() + signed_size, embedded_signature_size, bytes->data(),
-                            signed_size) == 1;
+    return evp->verify(context.get(), bytes->data() + signed_size, embedded_signature_size, bytes->data(),
+                       signed_size) == 1;
 }
 
 }  // namespace
