@@ -167,6 +167,7 @@ void handle_commands(Engine& engine) {
         if (player.FileName().empty() || player.Position() >= player.Length()) return;
         if (player.Position() == 0) engine.state.short_song_deadline = platform::now() + 5.0 / 86400;
         play_when_work_hours_begin(engine);
+        stop_at_closing_time(engine);
         const std::string state = player_state(engine);
         if (korvint::is_player_request(state)) {
             // A request this copy did not write is the user's, as a click here is.

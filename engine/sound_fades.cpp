@@ -1,5 +1,7 @@
 #include "engine/sound_fades.h"
 
+#include "engine/sound_settings.h"
+
 namespace engine {
 namespace {
 
@@ -57,7 +59,7 @@ void fade_in_before_play(Engine& engine) {
 
 void song_opened_at_full_level(Engine& engine) { engine.state.fade = {}; }
 
-void stop_at_closing_time(Engine& engine, bool option_on) {
+void stop_at_closing_time(Engine& engine) {
     SoundFade& fade = engine.state.fade;
     if (fade.closing_time) {
         if (sound_fades_out(engine, closing_time_fade_ms)) return;
@@ -65,7 +67,9 @@ void stop_at_closing_time(Engine& engine, bool option_on) {
         if (engine.player.Mode() == MediaMode::playing) engine.player.Stop();
         return;
     }
-    if (!option_on || !engine.state.in_schedule || engine.player.Mode() != MediaMode::playing || engine.may_work_now()) {
+    // The option is read only once the hours are over, and then for the one song that plays on at most.
+    if (!engine.state.in_schedule || engine.player.Mode() != MediaMode::playing || engine.may_work_now() ||
+        !load_sound_settings(sound_settings_path()).closing_fade) {
         return;
     }
     // Out of the schedule from now on: the song waits for work hours as one opened outside them does.

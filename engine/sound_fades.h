@@ -30,9 +30,10 @@ void fade_in_before_play(Engine& engine);
 // The player opened a song, at full level.
 void song_opened_at_full_level(Engine& engine);
 
-// With the option on, a song that plays on past the end of work hours fades out and stops where it is;
-// it goes on (rising again) when work hours begin. A song the user started outside them plays on.
-void stop_at_closing_time(Engine& engine, bool option_on);
+// With the option "Затухание в конце работы" on, a song that began in work hours and plays on past their
+// end fades out and stops where it is; it goes on (rising again) when work hours begin. A song the user
+// started outside them plays on.
+void stop_at_closing_time(Engine& engine);
 
 // The program is closing: the music fades out first; true while the fade is heard.
 bool closing_waits_for_fade(Engine& engine);

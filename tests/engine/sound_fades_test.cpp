@@ -6,6 +6,8 @@
 #include "engine/housekeeping.h"
 #include "engine/playback_tick.h"
 #include "engine/song_opening.h"
+#include "engine/sound_settings.h"
+#include "korvint/work_schedule.h"
 #include "korvint/scratch_file.h"
 #include "tests/support/engine_fixture.h"
 
@@ -197,4 +199,44 @@ TEST_F(SoundFades, ClosingWaitsForTheMusicToFadeOut) {
     media.fades.clear();
     EXPECT_FALSE(closing_waits_for_fade(engine)) << "a paused song closes at once";
     EXPECT_TRUE(media.fades.empty());
+}
+
+TEST_F(SoundFades, AtTheEndOfWorkHoursTheSongFadesOutWhenTheOptionSaysSo) {
+    const korvint::TextList hours{testing_support::cp1251("<вт время=\"09.00-18.00\">"),
+                                  testing_support::cp1251("<ср время=\"09.00-18.00\">")};
+    engine.may_work_now = [&] { return korvint::may_work_at(hours, platform::now()); };
+    for (const bool option : {true, false}) {
+        SCOPED_TRACE(option);
+        SoundSettings settings;
+        settings.closing_fade = option;
+        ASSERT_TRUE(save_sound_settings(settings, sound_settings_path()));
+        clock.set(platform::make_date_time(2026, 12, 15, 17, 59, 57));  // Tuesday
+        clock.advance_seconds(0.2);  // the hours end between two housekeeping ticks
+        set_queue({stored("a"), stored("b")});
+        set_player_state(">Play");
+        ASSERT_TRUE(player(engine));
+        ASSERT_TRUE(engine.state.in_schedule);
+        const std::int64_t start = media.Position();
+        media.fades.clear();
+
+        run_ticks(7);
+        EXPECT_EQ(media.fades, option ? std::vector<std::string>{"Out 5000 at " + std::to_string(start + 3000)}
+                                      : std::vector<std::string>{});
+        EXPECT_TRUE(playing()) << "five seconds of fade";
+        run_ticks(1.5);
+        EXPECT_EQ(playing(), !option);
+        if (!option) continue;
+        const std::int64_t stands = media.Position();
+        EXPECT_EQ(stands, start + 8000) << "the song stands where the fade ended";
+        EXPECT_EQ(state(), "Play") << "it plays again when work hours begin";
+        EXPECT_EQ(engine.texts.label1, testing_support::cp1251("Остановлена по графику!"));
+        EXPECT_EQ(engine.mini.song_name, testing_support::cp1251("Остановлена по графику"));
+
+        clock.set(platform::make_date_time(2026, 12, 16, 8, 59, 59));
+        run_ticks(2);
+        EXPECT_TRUE(playing()) << "the next morning";
+        EXPECT_EQ(media.FileName(), resolved("a"));
+        EXPECT_EQ(media.fades.back(), "In 500 at " + std::to_string(stands)) << "from where it stood, rising";
+        expect_heard();
+    }
 }

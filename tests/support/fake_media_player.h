@@ -21,6 +21,9 @@ public:
     std::vector<std::string> calls;    // "Open <file>", "Play", "Pause", "Seek <ms>", "Reset", ...
     std::function<void()> on_position;  // runs at each look at the position: a moment inside the ticks
     std::function<void()> while_opening;  // runs in every Open: a slow drive moves the clock on
+    double volume = 1.0;     // as SetVolume last set it
+    double song_gain = 0;    // dB, as SetSongGain last set it
+    int volume_sets = 0;     // SetVolume calls so far
     // A fade lasts its length of played song when set; otherwise it is over at once.
     bool slow_fades = false;
     double level = 1;                 // the level the last fade was heading for: 0 silent, 1 full
@@ -70,6 +73,11 @@ public:
         const auto known = tags.find(FileName());
         return open_ && known != tags.end() ? known->second : platform::MediaTags{};
     }
+    void SetVolume(double level) override {
+        volume = level;
+        ++volume_sets;
+    }
+    void SetSongGain(double decibels) override { song_gain = decibels; }
     void FadeOut(std::int64_t ms) override { fade("Out", 0, ms); }
     void FadeIn(std::int64_t ms) override { fade("In", 1, ms); }
     bool Fading() override { return open_ && mode_ == platform::MediaMode::playing && position_ < fade_end_; }
