@@ -12,6 +12,7 @@
 #include "app/program_restart.h"
 #include "app/startup.h"
 #include "engine/play_report.h"
+#include "engine/sound_fades.h"
 #include "engine/work_coverage.h"
 #include "korvint/app_identity.h"
 #include "korvint/error_log.h"
@@ -91,11 +92,28 @@ int Program::run() {
     return QApplication::exec();
 }
 
+// The music fades out first, the ticks running on meanwhile; a second close command in that second
+// changes nothing.
+void Program::close() {
+    if (closing_fade_) return;
+    if (!engine::closing_waits_for_fade(engine_)) {
+        finish_close();
+        return;
+    }
+    closing_fade_ = std::make_unique<QTimer>();
+    QObject::connect(closing_fade_.get(), &QTimer::timeout, [this] {
+        if (engine::closing_waits_for_fade(engine_)) return;
+        closing_fade_->stop();
+        finish_close();
+    });
+    closing_fade_->start(50);
+}
+
 // The tray icons go with the main window at the end; the scratch file object goes now, so that the
 // primary copy's file is deleted and the ticks find no scratch object and return at once. The loop is
 // left with exit(), not quit(): quit() asks the windows first, and the shown main window refuses (its
 // close button only hides it), so the program would go on running.
-void Program::close() {
+void Program::finish_close() {
     closed_ = true;
     // The resume position, saved without waiting for the disk while the song played, is on it when the
     // program has ended.

@@ -3,6 +3,7 @@
 // the single-instance question, the main window with the engine's start, the start delay, the message
 // loop, and the close command that ends it. The dialogs are installed by the caller beforehand.
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -34,7 +35,9 @@ public:
     windows::ProgramWindows& windows() { return *windows_; }
 
 private:
+    // Closes once the music has faded out.
     void close();
+    void finish_close();
 
     // First of all: the library's start and the title, before anything reads the program folder.
     struct LibraryStart {
@@ -52,6 +55,7 @@ private:
     std::unique_ptr<MprisService> mpris_;  // primary copy only; goes before the windows' tick driver
     std::unique_ptr<QSocketNotifier> stop_signals_;
     bool closed_ = false;  // the close command has run
+    std::unique_ptr<QTimer> closing_fade_;  // watches the music fade out before the close
 };
 
 }  // namespace app

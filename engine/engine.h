@@ -58,6 +58,15 @@ struct RetryRounds {
     int delay_minutes = 0;              // the wait before the planned round
 };
 
+// The fade-out of the open song's sound that a player command, the end of work hours or the closing
+// waits for.
+struct SoundFade {
+    bool down = false;              // the sound was taken down, or is going down, and nothing raised it since
+    platform::DateTime began = 0;   // when the fade-out began
+    bool command_waits = false;     // a player command waits for it
+    bool closing_time = false;      // it is the end of work hours: the song stops when it is heard out
+};
+
 struct EngineState {
     int failures = 0;        // songs in a row that failed to open; 3 stop playback
     int current_index = -1;  // the queue head's index in the current list
@@ -74,6 +83,7 @@ struct EngineState {
     std::array<bool, 3> hot_keys{};  // the chords Ctrl+Shift+V, F and U seen so far
     bool failure_stopped = false;    // three songs failed: nothing plays until a retry round opens one
     SongReport report;
+    SoundFade fade;
     StallWatch stall;
     RetryRounds retry;
     // Songs that failed to open (lower-cased, as the queue names them) and when they last failed: after

@@ -11,6 +11,7 @@
 #include "engine/program_volume.h"
 #include "engine/retry_rounds.h"
 #include "engine/song_opening.h"
+#include "engine/sound_fades.h"
 #include "korvint/app_identity.h"
 #include "korvint/conversions.h"
 #include "korvint/error_log.h"
@@ -109,9 +110,11 @@ Outcome carry_out(Engine& engine, std::string command) {
     if (command == "Pause" && player.Mode() == MediaMode::stopped) command = "Play";
     if (command == "Play") {
         if (!may_play(engine)) return Outcome::play_waits;
+        fade_in_before_play(engine);
         player.Play();
         state.user_command = false;
     } else if (command == "Pause") {
+        if (player.Mode() == MediaMode::paused) fade_in_before_play(engine);
         player.Pause();
         state.user_command = false;
     } else if (command == "Stop") {
@@ -166,13 +169,17 @@ void handle_commands(Engine& engine) {
         if (player.FileName().empty() || player.Position() >= player.Length()) return;
         if (player.Position() == 0) engine.state.short_song_deadline = platform::now() + 5.0 / 86400;
         play_when_work_hours_begin(engine);
+        stop_at_closing_time(engine);
         const std::string state = player_state(engine);
         if (korvint::is_player_request(state)) {
             // A request this copy did not write is the user's, as a click here is.
             if (request_from_elsewhere(engine, state)) engine.state.user_command = true;
-            const Outcome outcome = carry_out(engine, state.substr(1));
-            if (outcome == Outcome::start_over) continue;
-            write_state(engine, outcome == Outcome::play_waits ? "Play" : resulting_state(player));
+            if (!command_waits_for_fade(engine, state.substr(1))) {
+                const Outcome outcome = carry_out(engine, state.substr(1));
+                if (outcome == Outcome::start_over) continue;
+                sound_after_command(engine);
+                write_state(engine, outcome == Outcome::play_waits ? "Play" : resulting_state(player));
+            }
         }
         korvint::write_entry(engine.lists.settings.lines, setting_position().key, std::to_string(player.Position()));
         return;

@@ -11,6 +11,7 @@
 #include "engine/player_state.h"
 #include "engine/retry_rounds.h"
 #include "engine/song_opening.h"
+#include "engine/sound_fades.h"
 #include "engine/stall_watchdog.h"
 #include "engine/timetable.h"
 #include "engine/timetable_colours.h"
@@ -368,6 +369,8 @@ void playback_tick(Engine& engine) {
         engine.texts.label4.assign(version).append(engine.version);
         engine.texts.label5_visible = engine.state.cd_mode;
         if (korvint::primary_copy) {
+            // A command whose fade has been heard out acts now rather than at the next housekeeping tick.
+            if (faded_command_ready(engine)) housekeeping_tick(engine);
             if (!primary_tick(engine)) return;
         } else {
             second_copy_tick(engine);

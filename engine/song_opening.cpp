@@ -7,6 +7,7 @@
 #include "engine/play_report.h"
 #include "engine/player_state.h"
 #include "engine/settings_file.h"
+#include "engine/sound_fades.h"
 #include "korvint/conversions.h"
 #include "korvint/error_log.h"
 #include "korvint/paths.h"
@@ -93,6 +94,7 @@ bool open_head_song(Engine& engine) {
         if (CalibrationItem* item = current_calibration_item(engine)) item->open_time = platform::now();
     }
     engine.player.Open();
+    song_opened_at_full_level(engine);
     engine.player.SetPosition(korvint::safe_int(
         read_setting(engine.lists.settings.lines, setting_position())));
     start_opened_song(engine);
@@ -112,7 +114,10 @@ bool may_play(const Engine& engine) {
 void start_opened_song(Engine& engine) {
     if (player_state(engine).find("Play") == std::string::npos) return;
     EngineState& state = engine.state;
-    if (may_play(engine)) engine.player.Play();
+    if (may_play(engine)) {
+        fade_in_before_play(engine);
+        engine.player.Play();
+    }
     if (calibrating(engine)) {
         if (CalibrationItem* item = current_calibration_item(engine)) {
             item->length = static_cast<double>(engine.player.Length()) / ms_per_day;

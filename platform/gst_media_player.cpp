@@ -30,9 +30,10 @@ constexpr int play_flags_audio_only = 1 << 1;
 
 std::int64_t to_ms(gint64 nanoseconds) { return nanoseconds / static_cast<gint64>(GST_MSECOND); }
 
-GstElement* audio_sink_from_environment() {
+// The system's default output, or the one the environment describes.
+GstElement* audio_output() {
     const char* description = std::getenv("MELODRONIK_AUDIO_SINK");
-    if (!description || !*description) return nullptr;
+    if (!description || !*description) return gst_element_factory_make("autoaudiosink", nullptr);
     GError* error = nullptr;
     GstElement* sink = gst_parse_bin_from_description(description, TRUE, &error);
     if (error) g_error_free(error);
@@ -57,8 +58,8 @@ void rank_decoders() {
 }
 
 // How far the output's queue may run ahead of what is heard. Playbin puts a queue of a second between the
-// audio filter and the output: a change of the volume, or a fade, would reach the ear a second late. The
-// output keeps a buffer of its own against the hiccups of a busy machine.
+// audio filter and the output: a change of the volume would reach the ear a second late (the fades sit after
+// it, at the output). The output keeps a buffer of its own against the hiccups of a busy machine.
 constexpr guint64 output_queue_time = 200 * GST_MSECOND;
 
 // Playbin makes the output's queue anew for each song; it is limited as it comes.
@@ -158,6 +159,7 @@ void GstMediaPlayer::Open() {
     const auto native = drive_table().native_path(FileName());
     if (!native) throw MediaError("no drive holds " + FileName());
     if (!playbin_) make_pipeline();
+    envelope_->hold(1);
     gchar* uri = gst_filename_to_uri(native->c_str(), nullptr);
     g_object_set(playbin_, "uri", uri, nullptr);
     g_free(uri);
@@ -184,8 +186,9 @@ void GstMediaPlayer::make_pipeline() {
         throw MediaError("GStreamer has no playbin");
     }
     g_object_set(playbin_, "flags", play_flags_audio_only, "audio-filter", filter, nullptr);
-    if (GstElement* sink = audio_sink_from_environment()) g_object_set(playbin_, "audio-sink", sink, nullptr);
     g_signal_connect(playbin_, "deep-element-added", G_CALLBACK(limit_output_queue), nullptr);
+    envelope_ = std::make_unique<SoundEnvelope>();
+    if (GstElement* sink = audio_output()) g_object_set(playbin_, "audio-sink", envelope_->before(sink), nullptr);
     volume_ = volume;
     apply_volume();
     bus_ = gst_element_get_bus(playbin_);
@@ -232,7 +235,7 @@ void GstMediaPlayer::Reset() {
     volume_ = nullptr;  // goes with the old pipeline; the next one gets a filter of its own
     // Stopping a pipeline waits for its streaming threads, and one that hangs in a stuck device would hold
     // the program with it: the old pipeline is stopped and freed on a thread of its own.
-    std::thread([old = std::exchange(playbin_, nullptr)] {
+    std::thread([old = std::exchange(playbin_, nullptr), envelope = std::exchange(envelope_, nullptr)] {
         gst_element_set_state(old, GST_STATE_NULL);
         gst_object_unref(old);
     }).detach();
@@ -386,6 +389,8 @@ std::int64_t GstMediaPlayer::playing_position() {
     length_ = std::max(length_, to_ms(position) + 1);
     const std::int64_t ms = std::max<std::int64_t>(0, to_ms(position));
     if (mode_ != MediaMode::playing) held_position_ = ms;
+    // A fade heard out leaves the envelope steady, so that no sample of the rest of the song pays for it.
+    envelope_->fading(ms);
     return ms;
 }
 
@@ -408,11 +413,38 @@ void GstMediaPlayer::SetPosition(std::int64_t position) {
         ended_ = false;
         if (mode_ == MediaMode::stopped) set_paused_or_playing(false);
     }
+    envelope_->hold_target();
+    seek_to(position);
+}
+
+void GstMediaPlayer::seek_to(std::int64_t position) {
     held_position_.reset();
     gst_element_seek_simple(playbin_, GST_FORMAT_TIME,
                             static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
                             std::max<std::int64_t>(0, position) * GST_MSECOND);
     wait_for_preroll();
+}
+
+void GstMediaPlayer::FadeOut(std::int64_t ms) {
+    if (open_ && !ended_) envelope_->fade_to(0, ms);
+}
+
+void GstMediaPlayer::FadeIn(std::int64_t ms) {
+    poll_bus();
+    if (!open_ || ended_) return;
+    if (mode_ == MediaMode::playing) {
+        envelope_->fade_to(1, ms);
+        return;
+    }
+    // What stands ready at the output was made at the old level: it is made again, rising.
+    const std::int64_t position = Position();
+    envelope_->rise_from(position, ms);
+    seek_to(position);
+}
+
+bool GstMediaPlayer::Fading() {
+    poll_bus();
+    return open_ && !ended_ && envelope_->fading(Position());
 }
 
 std::int64_t GstMediaPlayer::Length() {

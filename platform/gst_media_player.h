@@ -11,6 +11,7 @@
 
 #include "platform/gst_measuring_player.h"
 #include "platform/media_player.h"
+#include "platform/sound_envelope.h"
 
 typedef struct _GstElement GstElement;
 typedef struct _GstBus GstBus;
@@ -48,6 +49,10 @@ public:
     // Title, artist and ISRC as the file's tags gave them while the song was opened.
     MediaTags Tags() override;
     void Reset() override;
+    void FadeOut(std::int64_t ms) override;
+    // While not playing, the song is sought again to where it stands, so that nothing sounds from before.
+    void FadeIn(std::int64_t ms) override;
+    bool Fading() override;
     void SetEndHandler(std::function<void()> handler) override;
     void SetVolume(double level) override;
     void SetSongGain(double decibels) override;
@@ -76,6 +81,8 @@ private:
     void drop_length_pass();
     // The position while the song has not ended; grows the length when the song plays past it.
     std::int64_t playing_position();
+    // A flushing seek that waits for the song to preroll there.
+    void seek_to(std::int64_t position);
 
     GstElement* playbin_ = nullptr;
     GstBus* bus_ = nullptr;  // the playbin's, held with it
@@ -84,6 +91,8 @@ private:
     double song_gain_db_ = 0;
     std::unique_ptr<EndRelay> end_relay_;
     std::unique_ptr<GstMeasuringPlayer> estimator_;
+    // Made with the pipeline, in its audio filter, and gone with it.
+    std::unique_ptr<SoundEnvelope> envelope_;
     // Uses estimator_ while it runs: goes before it.
     std::future<std::int64_t> length_pass_;
     bool open_ = false;

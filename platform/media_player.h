@@ -62,6 +62,15 @@ public:
     // for good.
     virtual void Reset() = 0;
 
+    // Fades of the program's sound, timed in the song's own milliseconds; every song opens at full level.
+    // FadeOut takes the sound from the level it has down to silence, from the next sound the player makes
+    // on. FadeIn brings it up to full: from the level it has while playing, from silence when called
+    // before Play. A seek keeps the level the last fade was heading for.
+    virtual void FadeOut(std::int64_t ms) { (void)ms; }
+    virtual void FadeIn(std::int64_t ms) { (void)ms; }
+    // True until the end of the last fade has been heard.
+    virtual bool Fading() { return false; }
+
     // Asks to be told, on the user-interface thread, as soon as a song ends by itself, so that the next
     // one need not wait for the next tick. Players that cannot tell ignore it.
     virtual void SetEndHandler(std::function<void()> handler) { (void)handler; }

@@ -49,7 +49,7 @@ TEST(TwoCopies, SecondCopyShowsThePrimarysSongAndItsNextCommandReachesIt) {
     std::unique_ptr<QProcess> primary(start_copy(folder, 7000, 0));
     ASSERT_TRUE(wait_for([&] { return !korvint::read_file_line(scratch, 2).empty(); }, 5000))
         << "the primary copy writes the song's length into the scratch file";
-    std::unique_ptr<QProcess> second(start_copy(folder, 2400, 1200));
+    std::unique_ptr<QProcess> second(start_copy(folder, 4500, 1600));  // the skip waits for its fade
     ASSERT_TRUE(second->waitForFinished(10000));
     const QStringList status = QString::fromUtf8(second->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(status.size(), 2);

@@ -24,6 +24,10 @@ public:
     double volume = 1.0;     // as SetVolume last set it
     double song_gain = 0;    // dB, as SetSongGain last set it
     int volume_sets = 0;     // SetVolume calls so far
+    // A fade lasts its length of played song when set; otherwise it is over at once.
+    bool slow_fades = false;
+    double level = 1;                 // the level the last fade was heading for: 0 silent, 1 full
+    std::vector<std::string> fades;   // "Out 1000 at 5000", "In 500 at 5000": length and song position
 
     void Open() override {
         calls.push_back("Open " + FileName());
@@ -33,6 +37,8 @@ public:
         if (unplayable.count(FileName())) throw platform::MediaError("cannot play " + FileName());
         open_ = true;
         position_ = 0;
+        level = 1;
+        fade_end_ = -1;
         const auto known = lengths.find(FileName());
         length_ = known == lengths.end() ? default_length : known->second;
         mode_ = platform::MediaMode::stopped;
@@ -72,6 +78,9 @@ public:
         ++volume_sets;
     }
     void SetSongGain(double decibels) override { song_gain = decibels; }
+    void FadeOut(std::int64_t ms) override { fade("Out", 0, ms); }
+    void FadeIn(std::int64_t ms) override { fade("In", 1, ms); }
+    bool Fading() override { return open_ && mode_ == platform::MediaMode::playing && position_ < fade_end_; }
     void Reset() override {
         record("Reset", platform::MediaMode::not_ready);
         open_ = false;
@@ -85,6 +94,11 @@ public:
     }
 
 private:
+    void fade(const char* kind, double to, std::int64_t ms) {
+        fades.push_back(std::string(kind) + " " + std::to_string(ms) + " at " + std::to_string(position_));
+        level = to;
+        fade_end_ = slow_fades ? position_ + ms : -1;
+    }
     void record(const char* call, platform::MediaMode mode) {
         calls.push_back(call);
         if (open_) mode_ = mode;
@@ -93,6 +107,7 @@ private:
     bool open_ = false;
     std::int64_t position_ = 0;
     std::int64_t length_ = 0;
+    std::int64_t fade_end_ = -1;
     platform::MediaMode mode_ = platform::MediaMode::not_ready;
 };
 
