@@ -29,10 +29,16 @@ bool sound_fades_out(Engine& engine, std::int64_t ms) {
     return engine.player.Fading() && waited_ms < static_cast<double>(ms) + patience_ms;
 }
 
+// A fade that would outlast the song lets the song end first, and the next one would open at full level
+// with the command lost: in a song's last second a command acts at once, as it did before there were fades.
+bool fade_fits(Engine& engine) {
+    return engine.state.fade.down || engine.player.Length() - engine.player.Position() > fade_out_ms;
+}
+
 }  // namespace
 
 bool command_waits_for_fade(Engine& engine, const std::string& command) {
-    const bool waits = cuts_the_music(command) && sound_fades_out(engine, fade_out_ms);
+    const bool waits = cuts_the_music(command) && fade_fits(engine) && sound_fades_out(engine, fade_out_ms);
     engine.state.fade.command_waits = waits;
     return waits;
 }
@@ -78,6 +84,6 @@ void stop_at_closing_time(Engine& engine) {
     if (!fade.closing_time) engine.player.Stop();
 }
 
-bool closing_waits_for_fade(Engine& engine) { return sound_fades_out(engine, fade_out_ms); }
+bool closing_waits_for_fade(Engine& engine) { return fade_fits(engine) && sound_fades_out(engine, fade_out_ms); }
 
 }  // namespace engine

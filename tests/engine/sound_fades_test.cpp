@@ -167,16 +167,32 @@ TEST_F(SoundFades, CommandThatDoesNothingGivesTheSoundBack) {
     expect_heard();
 }
 
-TEST_F(SoundFades, SongThatEndsDuringTheFadeEndsAsItWouldAndTheNextSoundsFull) {
-    media.SetPosition(media.Length() - 300);
-    press(command_next);
-    run_ticks(0.4);
-    EXPECT_EQ(media.FileName(), resolved("b")) << "the song ended by itself";
-    EXPECT_TRUE(playing());
-    expect_heard();
-    run_ticks(2);
-    EXPECT_EQ(media.FileName(), resolved("b")) << "the command is not carried out on the next song";
-    EXPECT_EQ(state(), "Play");
+// A fade longer than what is left of the song would let the song end first and lose the command.
+TEST_F(SoundFades, CommandsInTheSongsLastSecondActAtOnce) {
+    const struct {
+        int button;
+        MediaMode mode;
+        const char* song;
+    } cases[] = {
+        {command_stop, MediaMode::stopped, "a"},
+        {command_pause, MediaMode::paused, "a"},
+        {command_next, MediaMode::playing, "b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        set_queue({stored("a"), stored("b"), stored("c")});
+        set_player_state(">Play");
+        player(engine);
+        media.SetPosition(media.Length() - 300);
+        media.fades.clear();
+
+        press(c.button);
+        EXPECT_TRUE(media.fades.empty()) << "no fade for a song that ends sooner";
+        run_ticks(0.1);  // the playback tick follows a song that was sent to its end
+        EXPECT_EQ(media.Mode(), c.mode);
+        EXPECT_EQ(media.FileName(), resolved(c.song));
+        expect_heard();
+    }
 }
 
 TEST_F(SoundFades, FadeThatIsNeverHeardOutHoldsACommandForTwoSecondsAtMost) {
