@@ -6,6 +6,7 @@
 #include <gst/pbutils/missing-plugins.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <future>
 #include <thread>
@@ -20,9 +21,10 @@ namespace {
 
 constexpr GstClockTime preroll_timeout = 10 * GST_SECOND;
 constexpr std::int64_t step_ms = 1000;
-// Audio only: no video or subtitle streams are ever looked for, and no software volume. The program never
-// sets a volume, and playbin's volume element outlives every song whose output has no volume of its own
-// (fakesink, alsasink): one element with its two pads, some 4.5 KB, for each song opened, for ever.
+// Audio only: no video or subtitle streams are ever looked for, and no software volume of playbin's own:
+// playbin's volume element outlives every song whose output has no volume of its own (fakesink, alsasink):
+// one element with its two pads, some 4.5 KB, for each song opened, for ever. The program's volume lives in
+// the audio filter instead, made once with the pipeline and kept across songs.
 constexpr int play_flags_audio_only = 1 << 1;
 
 std::int64_t to_ms(gint64 nanoseconds) { return nanoseconds / static_cast<gint64>(GST_MSECOND); }
@@ -51,6 +53,30 @@ void set_rank(const char* name, guint rank) {
 void rank_decoders() {
     set_rank("mpg123audiodec", GST_RANK_PRIMARY + 1);
     set_rank("aiffparse", GST_RANK_MARGINAL - 1);
+}
+
+// The audio filter of the pipeline: a converter, since the volume element takes neither unsigned nor
+// 8-bit samples, then the volume that carries the program volume and the song's gain. Returns the bin,
+// floating, for playbin to own, and sets `volume` to its volume element.
+GstElement* make_audio_filter(GstElement*& volume) {
+    GstElement* bin = gst_bin_new("audio-filter");
+    GstElement* convert = gst_element_factory_make("audioconvert", nullptr);
+    volume = gst_element_factory_make("volume", "program-volume");
+    if (!convert || !volume) {
+        if (convert) gst_object_unref(gst_object_ref_sink(convert));
+        if (volume) gst_object_unref(gst_object_ref_sink(volume));
+        gst_object_unref(gst_object_ref_sink(bin));
+        throw MediaError("GStreamer has no audioconvert or volume element");
+    }
+    gst_bin_add_many(GST_BIN(bin), convert, volume, nullptr);
+    gst_element_link(convert, volume);
+    GstPad* sink = gst_element_get_static_pad(convert, "sink");
+    GstPad* source = gst_element_get_static_pad(volume, "src");
+    gst_element_add_pad(bin, gst_ghost_pad_new("sink", sink));
+    gst_element_add_pad(bin, gst_ghost_pad_new("src", source));
+    gst_object_unref(sink);
+    gst_object_unref(source);
+    return bin;
 }
 
 std::string message_error_text(GstMessage* message) {
@@ -125,14 +151,7 @@ void GstMediaPlayer::Open() {
     ensure_gstreamer();
     const auto native = drive_table().native_path(FileName());
     if (!native) throw MediaError("no drive holds " + FileName());
-    if (!playbin_) {
-        playbin_ = gst_element_factory_make("playbin", nullptr);
-        if (!playbin_) throw MediaError("GStreamer has no playbin");
-        g_object_set(playbin_, "flags", play_flags_audio_only, nullptr);
-        if (GstElement* sink = audio_sink_from_environment()) g_object_set(playbin_, "audio-sink", sink, nullptr);
-        bus_ = gst_element_get_bus(playbin_);
-        gst_bus_set_sync_handler(bus_, relay_end, end_relay_.get(), nullptr);
-    }
+    if (!playbin_) make_pipeline();
     gchar* uri = gst_filename_to_uri(native->c_str(), nullptr);
     g_object_set(playbin_, "uri", uri, nullptr);
     g_free(uri);
@@ -148,6 +167,39 @@ void GstMediaPlayer::Open() {
     mode_ = MediaMode::stopped;
     refresh_length();
     if (length_ == 0) start_length_pass(*native);
+}
+
+void GstMediaPlayer::make_pipeline() {
+    GstElement* volume = nullptr;
+    GstElement* filter = make_audio_filter(volume);
+    playbin_ = gst_element_factory_make("playbin", nullptr);
+    if (!playbin_) {
+        gst_object_unref(gst_object_ref_sink(filter));
+        throw MediaError("GStreamer has no playbin");
+    }
+    g_object_set(playbin_, "flags", play_flags_audio_only, "audio-filter", filter, nullptr);
+    if (GstElement* sink = audio_sink_from_environment()) g_object_set(playbin_, "audio-sink", sink, nullptr);
+    volume_ = volume;
+    apply_volume();
+    bus_ = gst_element_get_bus(playbin_);
+    gst_bus_set_sync_handler(bus_, relay_end, end_relay_.get(), nullptr);
+}
+
+void GstMediaPlayer::SetVolume(double level) {
+    volume_level_ = std::clamp(level, 0.0, 1.0);
+    apply_volume();
+}
+
+void GstMediaPlayer::SetSongGain(double decibels) {
+    song_gain_db_ = decibels;
+    apply_volume();
+}
+
+void GstMediaPlayer::apply_volume() {
+    if (!volume_) return;
+    // The volume element takes at most 10 (+20 dB); a gain beyond that is a measure gone wrong.
+    const double factor = std::clamp(volume_level_ * std::pow(10.0, song_gain_db_ / 20.0), 0.0, 10.0);
+    g_object_set(volume_, "volume", factor, nullptr);
 }
 
 void GstMediaPlayer::Close() {
@@ -170,6 +222,7 @@ void GstMediaPlayer::Reset() {
     if (!playbin_) return;
     gst_bus_set_sync_handler(bus_, nullptr, nullptr, nullptr);
     gst_object_unref(std::exchange(bus_, nullptr));
+    volume_ = nullptr;  // goes with the old pipeline; the next one gets a filter of its own
     // Stopping a pipeline waits for its streaming threads, and one that hangs in a stuck device would hold
     // the program with it: the old pipeline is stopped and freed on a thread of its own.
     std::thread([old = std::exchange(playbin_, nullptr)] {

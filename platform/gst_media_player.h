@@ -1,7 +1,8 @@
 #pragma once
 // The playback player on a GStreamer playbin, audio only, synchronous: Open prerolls the song before it
 // returns. The audio output is the system's default; the environment variable MELODRONIK_AUDIO_SINK
-// replaces it with a GStreamer description (tests use "fakesink sync=true").
+// replaces it with a GStreamer description (tests use "fakesink sync=true"). The volume and the song's gain
+// act in the pipeline's audio filter, before the output.
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -48,8 +49,14 @@ public:
     MediaTags Tags() override;
     void Reset() override;
     void SetEndHandler(std::function<void()> handler) override;
+    void SetVolume(double level) override;
+    void SetSongGain(double decibels) override;
 
 private:
+    // The playbin with its audio filter and output, made at the first Open and after a Reset.
+    void make_pipeline();
+    // Sets the filter's volume element to the program volume times the song's gain.
+    void apply_volume();
     // Takes every waiting message off the bus: the end of the song, errors, corrected lengths.
     void poll_bus();
     // Waits until a state change or a flushing seek has prerolled; false on an error or time-out.
@@ -72,6 +79,9 @@ private:
 
     GstElement* playbin_ = nullptr;
     GstBus* bus_ = nullptr;  // the playbin's, held with it
+    GstElement* volume_ = nullptr;  // the volume element of the playbin's audio filter, owned by the playbin
+    double volume_level_ = 1.0;
+    double song_gain_db_ = 0;
     std::unique_ptr<EndRelay> end_relay_;
     std::unique_ptr<GstMeasuringPlayer> estimator_;
     // Uses estimator_ while it runs: goes before it.

@@ -305,3 +305,55 @@ TEST_F(RealPlayer, StepRecordingAndEjectOfAHardDiskSong) {
     EXPECT_EQ(player.Mode(), MediaMode::not_ready);
     EXPECT_EQ(player.Length(), 0);
 }
+
+namespace {
+
+// The loudest 16-bit sample that reached the output file.
+int loudest_sample(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    int loudest = 0;
+    std::int16_t sample = 0;
+    while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) loudest = std::max(loudest, std::abs(int{sample}));
+    return loudest;
+}
+
+// Plays a song to its end into an output that writes the raw samples to a file, with the volume and gain
+// given before the first song and the song played after another one; the loudest sample written.
+int loudest_played(ProgramFolder& folder, double level, double gain_db) {
+    const auto output = folder.native() / "output.raw";
+    const std::string sink = "audioconvert ! audio/x-raw,format=S16LE ! filesink location=" + output.string();
+    setenv("MELODRONIK_AUDIO_SINK", sink.c_str(), 1);
+    GstMediaPlayer player;
+    player.SetVolume(level);
+    player.SetSongGain(gain_db);
+    for (const char* name : {"first.wav", "second.wav"}) {
+        player.SetFileName(folder.file(name));
+        player.Open();
+        player.Play();
+        QElapsedTimer clock;
+        clock.start();
+        while (player.Position() < player.Length() && clock.elapsed() < 5000) wait_ms(10);
+    }
+    player.Close();
+    return loudest_sample(output);
+}
+
+}  // namespace
+
+TEST(PlayerVolume, TheVolumeAndTheSongGainScaleWhatReachesTheOutputForEverySong) {
+    ProgramFolder folder;
+    testing_support::make_audio_file(folder.native() / "first.wav", 0.3);
+    testing_support::make_audio_file(folder.native() / "second.wav", 0.3);
+    const double full = loudest_played(folder, 1.0, 0);
+    ASSERT_GT(full, 1000);
+    struct Case {
+        double level;
+        double gain_db;
+        double share;
+    };
+    for (const Case& c : {Case{0.5, 0, 0.5}, Case{0.25, 0, 0.25}, Case{0, 0, 0}, Case{0.5, 6.0206, 1.0},
+                          Case{1.0, -6.0206, 0.5}, Case{1.7, -20, 0.1}}) {
+        EXPECT_NEAR(loudest_played(folder, c.level, c.gain_db) / full, c.share, 0.01) << c.level << " " << c.gain_db;
+    }
+    setenv("MELODRONIK_AUDIO_SINK", "fakesink sync=true", 1);
+}

@@ -21,6 +21,9 @@ public:
     std::vector<std::string> calls;    // "Open <file>", "Play", "Pause", "Seek <ms>", "Reset", ...
     std::function<void()> on_position;  // runs at each look at the position: a moment inside the ticks
     std::function<void()> while_opening;  // runs in every Open: a slow drive moves the clock on
+    double volume = 1.0;     // as SetVolume last set it
+    double song_gain = 0;    // dB, as SetSongGain last set it
+    int volume_sets = 0;     // SetVolume calls so far
 
     void Open() override {
         calls.push_back("Open " + FileName());
@@ -64,6 +67,11 @@ public:
         const auto known = tags.find(FileName());
         return open_ && known != tags.end() ? known->second : platform::MediaTags{};
     }
+    void SetVolume(double level) override {
+        volume = level;
+        ++volume_sets;
+    }
+    void SetSongGain(double decibels) override { song_gain = decibels; }
     void Reset() override {
         record("Reset", platform::MediaMode::not_ready);
         open_ = false;
