@@ -34,11 +34,12 @@ void follow_settings_file(Engine& engine) {
     korvint::TextList lines;
     const std::uint64_t before = sound.settings_in_step;
     if (!korvint::reload_list(lines, sound_settings_path(), &sound.settings_in_step)) return;
+    // In step, the reload hands back no lines: the file is as the settings in memory.
+    if (sound.settings_in_step == before && before != 0) return;
     if (lines.empty()) {
         save_sound_settings(sound.settings, sound_settings_path());
         return;
     }
-    if (sound.settings_in_step == before && before != 0) return;
     const SoundSettings read = read_sound_settings(lines);
     if (read == sound.settings) return;
     sound.settings = read;

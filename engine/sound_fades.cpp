@@ -73,9 +73,8 @@ void stop_at_closing_time(Engine& engine) {
         if (engine.player.Mode() == MediaMode::playing) engine.player.Stop();
         return;
     }
-    // The option is read only once the hours are over, and then for the one song that plays on at most.
     if (!engine.state.in_schedule || engine.player.Mode() != MediaMode::playing || engine.may_work_now() ||
-        !load_sound_settings(sound_settings_path()).closing_fade) {
+        !engine.sound.settings.closing_fade) {
         return;
     }
     // Out of the schedule from now on: the song waits for work hours as one opened outside them does.
