@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <future>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -126,12 +127,19 @@ struct EndRelay {
     std::function<void()> handler;
 };
 
+struct NextSong {
+    std::mutex mutex;
+    std::string uri;          // waiting for the playbin to ask; empty when nothing is prepared
+    std::string handed_uri;   // what the playbin was given, until it starts
+    bool withdrawn = false;   // the song handed over must not sound
+};
+
 namespace {
 
 // Runs on a streaming thread; the message itself stays on the bus for poll_bus.
 GstBusSyncReply relay_end(GstBus*, GstMessage* message, gpointer relay_pointer) {
     auto* relay = static_cast<EndRelay*>(relay_pointer);
-    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS) {
+    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS || GST_MESSAGE_TYPE(message) == GST_MESSAGE_STREAM_START) {
         QMetaObject::invokeMethod(&relay->notifier, [relay] {
             if (relay->handler) relay->handler();
         }, Qt::QueuedConnection);
@@ -139,9 +147,20 @@ GstBusSyncReply relay_end(GstBus*, GstMessage* message, gpointer relay_pointer) 
     return GST_BUS_PASS;
 }
 
+// Runs on a streaming thread when the playbin has read the open song to its end: the uri set now is
+// played next, in the same stream of sound, without going through a stop.
+void hand_over_next(GstElement* playbin, gpointer next_pointer) {
+    auto* next = static_cast<NextSong*>(next_pointer);
+    std::lock_guard lock(next->mutex);
+    if (next->uri.empty()) return;
+    g_object_set(playbin, "uri", next->uri.c_str(), nullptr);
+    next->handed_uri = std::exchange(next->uri, {});
+    next->withdrawn = false;
+}
+
 }  // namespace
 
-GstMediaPlayer::GstMediaPlayer() : end_relay_(std::make_unique<EndRelay>()) {}
+GstMediaPlayer::GstMediaPlayer() : end_relay_(std::make_unique<EndRelay>()), next_(std::make_unique<NextSong>()) {}
 
 GstMediaPlayer::~GstMediaPlayer() {
     if (!playbin_) return;
@@ -187,6 +206,7 @@ void GstMediaPlayer::make_pipeline() {
     }
     g_object_set(playbin_, "flags", play_flags_audio_only, "audio-filter", filter, nullptr);
     g_signal_connect(playbin_, "deep-element-added", G_CALLBACK(limit_output_queue), nullptr);
+    g_signal_connect(playbin_, "about-to-finish", G_CALLBACK(hand_over_next), next_.get());
     envelope_ = std::make_unique<SoundEnvelope>();
     if (GstElement* sink = audio_output()) g_object_set(playbin_, "audio-sink", envelope_->before(sink), nullptr);
     volume_ = volume;
@@ -218,6 +238,12 @@ void GstMediaPlayer::Close() {
 }
 
 void GstMediaPlayer::forget_song() {
+    PrepareNext("");
+    {
+        std::lock_guard lock(next_->mutex);
+        next_->handed_uri.clear();
+    }
+    next_started_ = false;
     drop_length_pass();
     held_position_.reset();
     open_ = false;
@@ -232,6 +258,11 @@ void GstMediaPlayer::Reset() {
     if (!playbin_) return;
     gst_bus_set_sync_handler(bus_, nullptr, nullptr, nullptr);
     gst_object_unref(std::exchange(bus_, nullptr));
+    g_signal_handlers_disconnect_by_data(playbin_, next_.get());
+    {
+        // The old pipeline's last look for a next song, if one runs, ends before the lock is had.
+        std::lock_guard lock(next_->mutex);
+    }
     volume_ = nullptr;  // goes with the old pipeline; the next one gets a filter of its own
     // Stopping a pipeline waits for its streaming threads, and one that hangs in a stuck device would hold
     // the program with it: the old pipeline is stopped and freed on a thread of its own.
@@ -263,13 +294,15 @@ bool GstMediaPlayer::wait_for_preroll() {
         GstMessage* message = gst_bus_timed_pop_filtered(
             bus_, deadline - now,
             static_cast<GstMessageType>(GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_ERROR | GST_MESSAGE_ELEMENT |
-                                        GST_MESSAGE_EOS | GST_MESSAGE_DURATION_CHANGED | GST_MESSAGE_TAG));
+                                        GST_MESSAGE_EOS | GST_MESSAGE_DURATION_CHANGED | GST_MESSAGE_TAG |
+                                        GST_MESSAGE_STREAM_START));
         if (!message) break;
         switch (GST_MESSAGE_TYPE(message)) {
         case GST_MESSAGE_ASYNC_DONE: done = true; break;
         case GST_MESSAGE_ERROR: failed = true; break;
         case GST_MESSAGE_ELEMENT: failed = gst_is_missing_plugin_message(message); break;
         case GST_MESSAGE_TAG: take_tags(message); break;
+        case GST_MESSAGE_STREAM_START: take_stream_start(); break;
         case GST_MESSAGE_EOS:
             ended_ = true;
             done = true;
@@ -285,9 +318,12 @@ void GstMediaPlayer::poll_bus() {
     // Asked before every answer of the player, many times a second: most often nothing is waiting.
     if (!playbin_ || !gst_bus_have_pending(bus_)) return;
     while (GstMessage* message = gst_bus_pop_filtered(
-               bus_, static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR | GST_MESSAGE_DURATION_CHANGED))) {
+               bus_, static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR | GST_MESSAGE_DURATION_CHANGED |
+                                                 GST_MESSAGE_STREAM_START | GST_MESSAGE_TAG))) {
         switch (GST_MESSAGE_TYPE(message)) {
         case GST_MESSAGE_DURATION_CHANGED: refresh_length(); break;
+        case GST_MESSAGE_STREAM_START: take_stream_start(); break;
+        case GST_MESSAGE_TAG: take_tags(message); break;
         default:
             // A decoding error in the middle of a song ends it: the next song comes, instead of the
             // program waiting forever for an end that never comes.
@@ -300,6 +336,55 @@ void GstMediaPlayer::poll_bus() {
         }
         gst_message_unref(message);
     }
+}
+
+void GstMediaPlayer::PrepareNext(const std::string& file) {
+    const auto native = file.empty() || !open_ || ended_ ? std::nullopt : drive_table().native_path(file);
+    gchar* uri = native ? gst_filename_to_uri(native->c_str(), nullptr) : nullptr;
+    std::lock_guard lock(next_->mutex);
+    next_->uri.clear();
+    // A song already handed over sounds only when it is the one prepared now.
+    next_->withdrawn = !uri || next_->handed_uri != uri;
+    if (uri && next_->handed_uri.empty()) next_->uri = uri;
+    g_free(uri);
+    next_file_ = native ? file : std::string();
+    next_native_ = native.value_or(std::filesystem::path());
+}
+
+bool GstMediaPlayer::NextStarted() {
+    poll_bus();
+    return std::exchange(next_started_, false);
+}
+
+void GstMediaPlayer::take_stream_start() {
+    bool withdrawn = false;
+    {
+        std::lock_guard lock(next_->mutex);
+        if (next_->handed_uri.empty()) return;
+        next_->handed_uri.clear();
+        withdrawn = next_->withdrawn;
+    }
+    if (!withdrawn && !next_file_.empty()) {
+        begin_next_song();
+        return;
+    }
+    // The open song has ended, and what follows it is not wanted: the next song is opened as usual.
+    set_paused_or_playing(false);
+    ended_ = true;
+    mode_ = MediaMode::stopped;
+}
+
+void GstMediaPlayer::begin_next_song() {
+    drop_length_pass();
+    held_position_.reset();
+    SetFileName(std::exchange(next_file_, {}));
+    tags_ = {};
+    length_ = 0;
+    // Its sound has already begun at the level the open song had; the fades of the song before are over.
+    envelope_->hold_target();
+    refresh_length();
+    if (length_ == 0) start_length_pass(next_native_);
+    next_started_ = true;
 }
 
 void GstMediaPlayer::refresh_length() {
