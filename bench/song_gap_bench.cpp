@@ -93,11 +93,23 @@ double p90(const std::vector<double>& sorted) {
     return sorted.empty() ? 0.0 : sorted[std::min(sorted.size() - 1, sorted.size() * 9 / 10)];
 }
 
-// The song changes as they were before the next song was prepared: every song is opened when the one
-// before has ended.
-class OpeningPlayer : public platform::GstMediaPlayer {
+// The real player, counting the songs that followed without being opened; with `opening` set it prepares
+// nothing, and every song is opened when the one before has ended, as before songs were prepared.
+class BenchPlayer : public platform::GstMediaPlayer {
 public:
-    void PrepareNext(const std::string&) override {}
+    explicit BenchPlayer(bool opening) : opening_(opening) {}
+    void PrepareNext(const std::string& file) override {
+        if (!opening_) GstMediaPlayer::PrepareNext(file);
+    }
+    bool NextStarted() override {
+        const bool started = GstMediaPlayer::NextStarted();
+        followed += started ? 1 : 0;
+        return started;
+    }
+    int followed = 0;
+
+private:
+    bool opening_;
 };
 
 // The program's own calibration over the songs just played: N = song_count - 1 intervals.
@@ -127,11 +139,9 @@ struct Gaps {
 // Plays the songs of a kind through the engine ticks on the player, each song prepared before the one
 // before it ends or (with `opening`) opened after it ended; then, when asked, the calibration.
 Gaps play_songs(testing_support::RenderLog& log, const SongKind& kind, bool opening, bool calibrating) {
-    OpeningPlayer opening_player;
-    testing_support::RealEngine rig(song_names(kind), song_seconds, opening ? &opening_player : nullptr,
-                                    kind.mp3_length_header);
+    BenchPlayer player(opening);
+    testing_support::RealEngine rig(song_names(kind), song_seconds, &player, kind.mp3_length_header);
     setenv("MELODRONIK_AUDIO_SINK", "fakesink sync=true signal-handoffs=true", 1);
-    platform::MediaPlayer& player = rig.engine->player;
     engine::TickDriver driver(*rig.engine);
     log.take();
     QElapsedTimer wall;
@@ -145,11 +155,11 @@ Gaps play_songs(testing_support::RenderLog& log, const SongKind& kind, bool open
     const std::vector<Rendered> buffers = first_songs(log.take(), song_count);
     const std::vector<double> gaps = heard_gaps(buffers);
     const Gaps figures{median(gaps), p90(gaps)};
-    std::printf("%s, %s: %d songs heard; heard gap median %.1f ms, p90 %.1f ms, largest %.1f ms; wall time %.0f ms "
-                "against %.0f ms of sound: ratio %.3f\n", kind.label.c_str(),
+    std::printf("%s, %s: %d songs heard, %d followed without opening; heard gap median %.1f ms, p90 %.1f ms, "
+                "largest %.1f ms; wall time %.0f ms against %.0f ms of sound: ratio %.3f\n", kind.label.c_str(),
                 opening ? "each song opened after the one before" : "next song prepared", songs_started(buffers),
-                figures.median, figures.p90, gaps.empty() ? 0.0 : gaps.back(), wall_ms, rendered_ms(buffers),
-                wall_ms / rendered_ms(buffers));
+                player.followed, figures.median, figures.p90, gaps.empty() ? 0.0 : gaps.back(), wall_ms,
+                rendered_ms(buffers), wall_ms / rendered_ms(buffers));
     if (calibrating) calibrate(rig, driver, kind);
     return figures;
 }
@@ -167,7 +177,7 @@ int main(int argc, char** argv) {
         char line[256];
         std::snprintf(line, sizeof line, "%s%s %.1f ms median, %.1f ms p90 (opened: %.1f, %.1f: %.2fx)",
                       summary.empty() ? "" : "; ", kind.label.c_str(), prepared.median, prepared.p90, opened.median,
-                      opened.p90, prepared.median / std::max(opened.median, 0.001));
+                      opened.p90, std::max(prepared.median, 0.0) / std::max(opened.median, 0.001));
         summary += line;
     }
     std::printf("song_gap_bench: heard gap %s (aim: at most 5 ms median, 15 ms p90)\n", summary.c_str());

@@ -6,6 +6,7 @@
 #include <gst/pbutils/missing-plugins.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -121,17 +122,19 @@ void ensure_gstreamer() {
     if (!ready) throw MediaError("GStreamer cannot be started");
 }
 
-// Calls still queued when the player goes are dropped with the relay's notifier object.
-struct EndRelay {
-    QObject notifier;
-    std::function<void()> handler;
-};
-
 struct NextSong {
     std::mutex mutex;
     std::string uri;          // waiting for the playbin to ask; empty when nothing is prepared
     std::string handed_uri;   // what the playbin was given, until it starts
     bool withdrawn = false;   // the song handed over must not sound
+    std::atomic<bool> handed_over{false};  // handed_uri is set: for the bus, which takes no lock
+};
+
+// Calls still queued when the player goes are dropped with the relay's notifier object.
+struct EndRelay {
+    QObject notifier;
+    std::function<void()> handler;
+    const NextSong* next = nullptr;
 };
 
 namespace {
@@ -139,7 +142,8 @@ namespace {
 // Runs on a streaming thread; the message itself stays on the bus for poll_bus.
 GstBusSyncReply relay_end(GstBus*, GstMessage* message, gpointer relay_pointer) {
     auto* relay = static_cast<EndRelay*>(relay_pointer);
-    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS || GST_MESSAGE_TYPE(message) == GST_MESSAGE_STREAM_START) {
+    const bool next_starts = GST_MESSAGE_TYPE(message) == GST_MESSAGE_STREAM_START && relay->next->handed_over;
+    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS || next_starts) {
         QMetaObject::invokeMethod(&relay->notifier, [relay] {
             if (relay->handler) relay->handler();
         }, Qt::QueuedConnection);
@@ -156,11 +160,14 @@ void hand_over_next(GstElement* playbin, gpointer next_pointer) {
     g_object_set(playbin, "uri", next->uri.c_str(), nullptr);
     next->handed_uri = std::exchange(next->uri, {});
     next->withdrawn = false;
+    next->handed_over = true;
 }
 
 }  // namespace
 
-GstMediaPlayer::GstMediaPlayer() : end_relay_(std::make_unique<EndRelay>()), next_(std::make_unique<NextSong>()) {}
+GstMediaPlayer::GstMediaPlayer() : end_relay_(std::make_unique<EndRelay>()), next_(std::make_unique<NextSong>()) {
+    end_relay_->next = next_.get();
+}
 
 GstMediaPlayer::~GstMediaPlayer() {
     if (!playbin_) return;
@@ -179,6 +186,7 @@ void GstMediaPlayer::Open() {
     if (!native) throw MediaError("no drive holds " + FileName());
     if (!playbin_) make_pipeline();
     envelope_->hold(1);
+    envelope_->silence_next_stream(false);
     gchar* uri = gst_filename_to_uri(native->c_str(), nullptr);
     g_object_set(playbin_, "uri", uri, nullptr);
     g_free(uri);
@@ -242,6 +250,7 @@ void GstMediaPlayer::forget_song() {
     {
         std::lock_guard lock(next_->mutex);
         next_->handed_uri.clear();
+        next_->handed_over = false;
     }
     next_started_ = false;
     drop_length_pass();
@@ -345,6 +354,7 @@ void GstMediaPlayer::PrepareNext(const std::string& file) {
     next_->uri.clear();
     // A song already handed over sounds only when it is the one prepared now.
     next_->withdrawn = !uri || next_->handed_uri != uri;
+    if (!next_->handed_uri.empty() && envelope_) envelope_->silence_next_stream(next_->withdrawn);
     if (uri && next_->handed_uri.empty()) next_->uri = uri;
     g_free(uri);
     next_file_ = native ? file : std::string();
@@ -362,6 +372,7 @@ void GstMediaPlayer::take_stream_start() {
         std::lock_guard lock(next_->mutex);
         if (next_->handed_uri.empty()) return;
         next_->handed_uri.clear();
+        next_->handed_over = false;
         withdrawn = next_->withdrawn;
     }
     if (!withdrawn && !next_file_.empty()) {

@@ -284,6 +284,32 @@ TEST_F(RealPlayer, APreparedSongFollowsTheOpenOneWithoutAGap) {
                 static_cast<double>(GST_MSECOND));
 }
 
+// A song withdrawn at once, or after the playbin has taken it (it reads a short song to its end at
+// once), never sounds: the open song ends as one with nothing prepared.
+TEST_F(RealPlayer, AWithdrawnSongNeverSounds) {
+    setenv("MELODRONIK_AUDIO_SINK", "fakesink sync=true signal-handoffs=true", 1);
+    for (const int withdrawn_after_ms : {0, 250}) {
+        testing_support::RenderLog log;
+        open("short.mp3");
+        player.Play();
+        player.PrepareNext(folder->file("tagged.wav"));
+        wait_ms(withdrawn_after_ms);
+        player.PrepareNext("");
+        QElapsedTimer clock;
+        clock.start();
+        while (player.Position() < player.Length() && clock.elapsed() < 3000) wait_ms(10);
+        wait_ms(100);
+        EXPECT_FALSE(player.NextStarted()) << withdrawn_after_ms;
+        EXPECT_EQ(player.FileName(), folder->file("short.mp3")) << withdrawn_after_ms;
+        EXPECT_EQ(player.Position(), player.Length()) << withdrawn_after_ms;
+        const std::vector<testing_support::Rendered> buffers = log.take();
+        for (size_t k = 1; k < buffers.size(); ++k) {
+            EXPECT_FALSE(testing_support::starts_song(buffers, k)) << withdrawn_after_ms << " ms: sounded";
+        }
+    }
+    setenv("MELODRONIK_AUDIO_SINK", "fakesink sync=true", 1);
+}
+
 TEST_F(RealPlayer, AResetPlayerPlaysTheNextSongOnANewOutput) {
     open("song.wav");
     player.Play();
