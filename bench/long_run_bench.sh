@@ -48,6 +48,11 @@ QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$folder/runtime" "$(dirname "$executa
     "$folder/writes" > /dev/null 2>&1 &
 writes=$!
 sleep 5
+# The window starts once the background loudness measure has measured every song (a line a song).
+for _ in $(seq 1 120); do
+    [ "$(wc -l < "$folder/Громкость мелодий.txt" 2> /dev/null || echo 0)" -ge 120 ] && break
+    sleep 1
+done
 start_cpu=$(cpu_ticks $program)
 start_writes=$(cpu_ticks $writes)
 start_rss=$(rss_kb $program)

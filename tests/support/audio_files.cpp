@@ -2,6 +2,7 @@
 
 #include <gst/gst.h>
 
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <stdexcept>
@@ -56,6 +57,20 @@ void make_tagged_wav(const fs::path& file, double seconds, const std::string& ta
     platform::ensure_gstreamer();
     fs::create_directories(file.parent_path());
     run_pipeline(tone(seconds) + "taginject tags=\"" + tags + "\" ! wavenc" + file_sink(file));
+}
+
+void make_sine_file(const fs::path& file, double seconds, double frequency, double amplitude, int channels) {
+    platform::ensure_gstreamer();
+    fs::create_directories(file.parent_path());
+    // Numbers with a point whatever the locale says.
+    const auto number = [](double value) {
+        char text[32];
+        return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+    };
+    run_pipeline("audiotestsrc wave=sine freq=" + number(frequency) + " volume=" + number(amplitude) +
+                 " samplesperbuffer=960 num-buffers=" + std::to_string(std::lround(seconds * 50)) +
+                 " ! audio/x-raw,format=S16LE,rate=48000,channels=" + std::to_string(channels) +
+                 (file.extension() == ".mp3" ? " ! lamemp3enc" : " ! wavenc") + file_sink(file));
 }
 
 void make_audio_file(const fs::path& file, double seconds, bool mp3_length_header) {

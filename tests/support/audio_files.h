@@ -15,4 +15,8 @@ void make_audio_file(const std::filesystem::path& file, double seconds, bool mp3
 // title=\"Песня\",isrc=\"RUA011900001\" (UTF-8).
 void make_tagged_wav(const std::filesystem::path& file, double seconds, const std::string& tags);
 
+// A sine of the given frequency whose peak in each channel is `amplitude` (1 is full scale), at 48 kHz, as a
+// 16-bit wav file or (by the extension) an mp3. A stereo sine of 997 Hz peaking at -23 dBFS measures -23 LUFS.
+void make_sine_file(const std::filesystem::path& file, double seconds, double frequency, double amplitude, int channels);
+
 }  // namespace testing_support
