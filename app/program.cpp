@@ -19,6 +19,7 @@
 #include "korvint/library_startup.h"
 #include "korvint/single_instance.h"
 #include "korvint/text_store.h"
+#include "platform/loudness_meter.h"
 #include "platform/cp1251.h"
 
 namespace app {
@@ -46,6 +47,23 @@ std::unique_ptr<QSocketNotifier> watch_stop_signals(std::function<void()> close)
     return notifier;
 }
 
+// The primary copy measures the loudness of its songs in the background; without a working decoder
+// the songs play at no gain.
+std::unique_ptr<engine::LoudnessKeeper> keep_loudness(engine::Engine& engine) {
+    std::shared_ptr<platform::LoudnessMeter> meter;
+    try {
+        meter = std::make_shared<platform::LoudnessMeter>();
+    } catch (const platform::MediaError&) {
+        return nullptr;
+    }
+    auto keeper = std::make_unique<engine::LoudnessKeeper>(
+        engine, [meter](const std::filesystem::path& file, const std::function<bool()>& go_on) {
+            return meter->measure(file, go_on);
+        });
+    engine.hooks.song_gain = [keeper = keeper.get()](const std::string& song) { return keeper->gain_for(song); };
+    return keeper;
+}
+
 }  // namespace
 
 Program::LibraryStart::LibraryStart() {
@@ -69,6 +87,7 @@ bool Program::start() {
     windows_ = std::make_unique<windows::ProgramWindows>(engine_, schedule_, *mini_, [this] { close(); });
     engine_.hooks.restart_program = restart_program;
     engine_.hooks.song_opened = give_back_free_memory;
+    if (korvint::primary_copy) loudness_ = keep_loudness(engine_);
     start_engine(engine_);
     windows_->driver.follow_engine();
     if (korvint::primary_copy) mpris_ = std::make_unique<MprisService>(engine_, windows_->driver);

@@ -22,11 +22,11 @@ std::size_t paths_digest(const korvint::TextList& list) {
 
 }  // namespace
 
-LoudnessKeeper::LoudnessKeeper(const Engine& engine, MeasureFile measure, std::function<Normalisation()> normalisation,
-                               std::string file_path)
+LoudnessKeeper::LoudnessKeeper(const Engine& engine, MeasureFile measure, std::string file_path,
+                               std::string settings_path)
     : engine_(engine),
-      normalisation_(std::move(normalisation)),
       file_path_(std::move(file_path)),
+      settings_path_(std::move(settings_path)),
       table_(load_loudness_table(file_path_)),
       saved_at_(std::chrono::steady_clock::now()),
       worker_(std::make_unique<LoudnessWorker>(std::move(measure))) {
@@ -48,7 +48,8 @@ LoudnessKeeper::~LoudnessKeeper() {
 }
 
 double LoudnessKeeper::gain_for(const std::string& stored_path) const {
-    return song_gain(table_, stored_path, normalisation_());
+    const SoundSettings settings = load_sound_settings(settings_path_);
+    return song_gain(table_, stored_path, {settings.normalize, static_cast<double>(settings.target_loudness)});
 }
 
 void LoudnessKeeper::follow_list() {

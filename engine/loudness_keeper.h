@@ -16,15 +16,16 @@
 #include "engine/loudness_file.h"
 #include "engine/loudness_gain.h"
 #include "engine/loudness_worker.h"
+#include "engine/sound_settings.h"
 
 namespace engine {
 
 class LoudnessKeeper : public QObject {
     Q_OBJECT
 public:
-    // `normalisation` gives the options in force whenever a gain is asked for.
-    LoudnessKeeper(const Engine& engine, MeasureFile measure, std::function<Normalisation()> normalisation,
-                   std::string file_path = loudness_file_path());
+    // The sound settings file gives the options in force whenever a gain is asked for.
+    LoudnessKeeper(const Engine& engine, MeasureFile measure, std::string file_path = loudness_file_path(),
+                   std::string settings_path = sound_settings_path());
     // Ends the measure at its next block of sound and saves what was measured.
     ~LoudnessKeeper() override;
 
@@ -47,8 +48,8 @@ private:
     void save();
 
     const Engine& engine_;
-    std::function<Normalisation()> normalisation_;
     std::string file_path_;
+    std::string settings_path_;
     LoudnessTable table_;
     // The list as last seen: its file, the version read or saved, and a digest of its songs' paths.
     std::string list_path_;

@@ -95,6 +95,7 @@ bool open_head_song(Engine& engine) {
     }
     engine.player.Open();
     song_opened_at_full_level(engine);
+    engine.player.SetSongGain(engine.hooks.song_gain ? engine.hooks.song_gain(song) : 0);
     engine.player.SetPosition(korvint::safe_int(
         read_setting(engine.lists.settings.lines, setting_position())));
     start_opened_song(engine);

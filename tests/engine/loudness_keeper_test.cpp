@@ -32,7 +32,7 @@ protected:
                 if (!go_on()) return std::optional<platform::Loudness>();
                 return std::optional(platform::Loudness{-20 + static_cast<double>(std::filesystem::file_size(file)) / 100, -5});
             },
-            [] { return Normalisation{true, -18}; }, side_file);
+            side_file, folder.file("Настройки звука.txt"));
     }
 
     static bool wait_for_measure(LoudnessKeeper& keeper) {
@@ -69,14 +69,22 @@ TEST_F(LoudnessKeeping, MeasuresEachSongOnce) {
     ASSERT_TRUE(wait_for_measure(*second));
     EXPECT_TRUE(take_measured().empty());
     EXPECT_DOUBLE_EQ(second->gain_for(stored("a")), 1.96);
+    SoundSettings settings;
+    settings.target_loudness = -23;
+    save_sound_settings(settings, folder.file("Настройки звука.txt"));
+    EXPECT_DOUBLE_EQ(second->gain_for(stored("a")), -3.04);
+    settings.normalize = false;
+    save_sound_settings(settings, folder.file("Настройки звука.txt"));
+    EXPECT_DOUBLE_EQ(second->gain_for(stored("a")), 0);
 }
 
 // A changed file is measured again; a song taken off the list loses its line; a damaged line is passed
 // over and dropped.
 TEST_F(LoudnessKeeping, FollowsFilesAndList) {
-    keeper().reset();
+    ASSERT_TRUE(wait_for_measure(*keeper()));
     take_measured();
     korvint::TextList lines = file_lines(side_file);
+    ASSERT_EQ(lines.size(), 3u);
     lines.insert(lines.begin() + 1, "?:\\a.mp3:>4|junk");
     korvint::save_list(lines, side_file);
     testing_support::write_bytes(folder.native() / "drive_c/b.mp3", "a longer song");
