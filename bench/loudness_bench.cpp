@@ -50,8 +50,8 @@ platform::Loudness measured(platform::LoudnessMeter& meter, const fs::path& file
 // Plays the song to its end at the gain; the sink has written what the player put out.
 void play(platform::GstMediaPlayer& player, const fs::path& song, double gain) {
     player.SetFileName(platform::drive_table().drive_path(song).value_or(""));
-    player.Open();
     player.SetSongGain(gain);
+    player.Open();
     player.Play();
     while (player.Position() < player.Length()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     player.Close();

@@ -109,16 +109,16 @@ TEST_F(SongOpening, SongOnAnotherDriveIsPlayedFromThereAndKeepsItsStoredPath) {
     EXPECT_EQ(file_lines(engine.lists.current.path), (korvint::TextList{"+++?:\\Music\\e.mp3:>10|20"}));
 }
 
-// The gain is set between the opening and the play, for the song as the queue names it; without the
-// loudness hook a song plays at no gain.
-TEST_F(SongOpening, LoudnessGainIsSetBeforeThePlay) {
+// The gain is set before the opening (whose preroll passes it already), for the song as the queue names
+// it; without the loudness hook a song plays at no gain.
+TEST_F(SongOpening, LoudnessGainIsSetBeforeTheOpening) {
     make_song_file("?:\\a.mp3");
     set_current_list({"+++?:\\a.mp3"});
     set_queue({"?:\\a.mp3", "?:\\a.mp3"});
     std::vector<std::string> asked;
     engine.hooks.song_gain = [&](const std::string& song) {
         asked.push_back(song);
-        EXPECT_NE(media.Mode(), platform::MediaMode::playing);
+        EXPECT_TRUE(media.calls.empty());
         return -4.5;
     };
     EXPECT_TRUE(player(engine));
