@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs the program for a while (default 600 s) over 120 generated 5-second songs in list order, audio to
+# Runs the program for a while (default 600 s, from the moment its background loudness measure has measured
+# every song) over 120 generated 5-second songs in list order, audio to
 # "fakesink sync=true", and beside it, in the same window, a bare gst-launch-1.0 playbin playing the same
 # songs one after another, a process per song. Both run at the same time, so other work on the machine
 # weighs on both alike. A third process in the same window, build/bench/prescribed_writes, does nothing but

@@ -4,7 +4,7 @@
 // is cut off), and that sound is measured again. Prints the spread of the output loudness between the
 // songs, the highest true peak put out with the normalisation on, and the speed of the background measure
 // on one core (seconds of sound measured per second of processor time, decoding included). Last line:
-//   loudness_bench: spread 0.0 LU on, 22.0 LU off, peak -1.2 dBTP max, measure 35x real time
+//   loudness_bench: spread 0.0 LU on, 22.0 LU off, peak -17.8 dBTP max, measure 181x real time
 // Usage: loudness_bench [seconds per song, default 20]
 #include <QCoreApplication>
 

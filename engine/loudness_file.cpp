@@ -29,6 +29,9 @@ bool next_field(std::string_view& rest, std::string_view& field) {
     return true;
 }
 
+// Any level a measure gives, a float's full range included, lies well within it.
+bool plausible(double decibels) { return std::abs(decibels) <= 1000; }
+
 // Hundredths of a dB, with a point whatever the locale says.
 std::string decibel_text(double value) {
     char text[32];
@@ -51,7 +54,7 @@ std::optional<MeasuredSong> parse_measured_song(std::string_view line) {
     }
     if (!read_number(size, song.stamp.size) || !read_number(modified, song.stamp.modified) ||
         !read_number(integrated, song.loudness.integrated) || !read_number(peak, song.loudness.true_peak) ||
-        !std::isfinite(song.loudness.integrated) || !std::isfinite(song.loudness.true_peak)) {
+        !plausible(song.loudness.integrated) || !plausible(song.loudness.true_peak)) {
         return std::nullopt;
     }
     return song;

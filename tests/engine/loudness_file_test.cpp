@@ -38,6 +38,7 @@ TEST(LoudnessFile, DamagedLinesAreNoSongs) {
         "Z:\\a.mp3:>1|2|-3,5|-4",
         "Z:\\a.mp3:>1|2|nan|-4",
         "Z:\\a.mp3:>1|2|-3|inf",
+        "Z:\\a.mp3:>1|2|-1e300|-4",
         "Z:\\a.mp3:>99999999999999999999|2|-3|-4",
     };
     for (const char* line : damaged) EXPECT_FALSE(parse_measured_song(line)) << line;
