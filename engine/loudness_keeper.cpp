@@ -3,7 +3,6 @@
 #include <functional>
 
 #include "korvint/text_store.h"
-#include "platform/thread_priority.h"
 #include "songlists/song_record.h"
 
 namespace engine {
@@ -31,10 +30,9 @@ LoudnessKeeper::LoudnessKeeper(const Engine& engine, MeasureFile measure, std::s
       saved_at_(std::chrono::steady_clock::now()),
       worker_(std::make_unique<LoudnessWorker>(std::move(measure))) {
     worker_->moveToThread(&thread_);
-    connect(&thread_, &QThread::started, worker_.get(), [] { platform::set_idle_priority(true); });
     connect(worker_.get(), &LoudnessWorker::measured, this, &LoudnessKeeper::take);
     connect(worker_.get(), &LoudnessWorker::finished, this, &LoudnessKeeper::job_finished);
-    thread_.start(QThread::IdlePriority);
+    thread_.start();
     connect(&look_, &QTimer::timeout, this, &LoudnessKeeper::follow_list);
     look_.start(look_interval);
     follow_list();

@@ -6,6 +6,7 @@
 #include <gst/gst.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <system_error>
 #include <thread>
@@ -17,9 +18,9 @@
 namespace platform {
 namespace {
 
-constexpr GstClockTime pull_wait = 100 * GST_MSECOND;
-// A file whose decoding gives no sound for this long (a stream the decoders leave unlinked) is given up.
-constexpr int empty_pulls_before_giving_up = 300;
+constexpr GstClockTime end_wait = 100 * GST_MSECOND;
+// A file whose decoding gives no sound for 30 s (a stream the decoders leave unlinked) is given up.
+constexpr int quiet_waits_before_giving_up = 300;
 
 double decibels(double linear) { return linear > 0 ? std::max(20 * std::log10(linear), silence_floor) : silence_floor; }
 
@@ -129,7 +130,7 @@ GType idle_pool_type() {
 }
 
 // Runs on the thread that creates a streaming task, before the task starts.
-GstBusSyncReply keep_errors_only(GstBus*, GstMessage* message, gpointer pool) {
+GstBusSyncReply keep_the_end_only(GstBus*, GstMessage* message, gpointer pool) {
     if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_STREAM_STATUS) {
         GstStreamStatusType type;
         GstElement* owner = nullptr;
@@ -139,7 +140,8 @@ GstBusSyncReply keep_errors_only(GstBus*, GstMessage* message, gpointer pool) {
             gst_task_set_pool(GST_TASK(g_value_get_object(task)), static_cast<GstTaskPool*>(pool));
         }
     }
-    return GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR ? GST_BUS_PASS : GST_BUS_DROP;
+    const bool end = GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR || GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS;
+    return end ? GST_BUS_PASS : GST_BUS_DROP;
 }
 
 GstElement* make(const char* factory) {
@@ -148,7 +150,15 @@ GstElement* make(const char* factory) {
     return element;
 }
 
-void feed(std::optional<LoudnessSum>& sum, GstSample* sample) {
+// What the sink's streaming thread measures of one file, and what the measuring thread sees of it.
+struct Feed {
+    const std::function<bool()>& go_on;
+    std::optional<LoudnessSum> sum;
+    std::atomic<std::uint64_t> blocks{0};
+    std::atomic<bool> stopped{false};
+};
+
+void add_sample(std::optional<LoudnessSum>& sum, GstSample* sample) {
     GstAudioInfo info;
     if (!gst_audio_info_from_caps(&info, gst_sample_get_caps(sample))) return;
     const auto channels = static_cast<unsigned>(GST_AUDIO_INFO_CHANNELS(&info));
@@ -160,6 +170,21 @@ void feed(std::optional<LoudnessSum>& sum, GstSample* sample) {
     if (!gst_buffer_map(buffer, &map, GST_MAP_READ)) return;
     sum->add(reinterpret_cast<const float*>(map.data), map.size / (sizeof(float) * channels));
     gst_buffer_unmap(buffer, &map);
+}
+
+// Runs on the sink's streaming thread, in the idle class like all the decoding before it.
+GstFlowReturn take_sample(GstAppSink* sink, gpointer feed_pointer) {
+    auto& feed = *static_cast<Feed*>(feed_pointer);
+    if (feed.stopped || !feed.go_on()) {
+        feed.stopped = true;
+        return GST_FLOW_EOS;
+    }
+    if (GstSample* sample = gst_app_sink_pull_sample(sink)) {
+        add_sample(feed.sum, sample);
+        gst_sample_unref(sample);
+    }
+    ++feed.blocks;
+    return GST_FLOW_OK;
 }
 
 }  // namespace
@@ -182,7 +207,7 @@ LoudnessMeter::LoudnessMeter() : pipeline_(std::make_unique<Pipeline>()) {
     g_signal_connect(p.decode, "pad-added", G_CALLBACK(link_decoded_pad), p.convert);
     p.threads = GST_TASK_POOL(gst_object_ref_sink(g_object_new(idle_pool_type(), nullptr)));
     p.bus = gst_element_get_bus(p.pipeline);
-    gst_bus_set_sync_handler(p.bus, keep_errors_only, p.threads, nullptr);
+    gst_bus_set_sync_handler(p.bus, keep_the_end_only, p.threads, nullptr);
 }
 
 LoudnessMeter::~LoudnessMeter() {
@@ -193,6 +218,8 @@ LoudnessMeter::~LoudnessMeter() {
     gst_object_unref(pipeline_->threads);
 }
 
+// The measuring thread only starts and stops the pipeline and waits for its end; it makes no thread of
+// the idle class itself, so that none that GLib would share comes from it.
 std::optional<Loudness> LoudnessMeter::measure(const std::filesystem::path& file, const std::function<bool()>& go_on) {
     Pipeline& p = *pipeline_;
     gst_bus_set_flushing(p.bus, TRUE);
@@ -201,24 +228,27 @@ std::optional<Loudness> LoudnessMeter::measure(const std::filesystem::path& file
     if (!uri) return std::nullopt;
     g_object_set(p.decode, "uri", uri, nullptr);
     g_free(uri);
-    std::optional<LoudnessSum> sum;
+    Feed feed{go_on, {}, {}, {}};
+    GstAppSinkCallbacks callbacks{};
+    callbacks.new_sample = take_sample;
+    gst_app_sink_set_callbacks(GST_APP_SINK(p.sink), &callbacks, &feed, nullptr);
     bool ended = false;
     if (gst_element_set_state(p.pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE) {
-        for (int empty_pulls = 0; empty_pulls < empty_pulls_before_giving_up && go_on();) {
-            if (GstSample* sample = gst_app_sink_try_pull_sample(GST_APP_SINK(p.sink), pull_wait)) {
-                feed(sum, sample);
-                gst_sample_unref(sample);
-                empty_pulls = 0;
-                continue;
+        std::uint64_t blocks = 0;
+        for (int quiet_waits = 0; quiet_waits < quiet_waits_before_giving_up && !feed.stopped && go_on();) {
+            if (GstMessage* message = gst_bus_timed_pop(p.bus, end_wait)) {
+                ended = GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS;
+                gst_message_unref(message);
+                break;
             }
-            ended = gst_app_sink_is_eos(GST_APP_SINK(p.sink));
-            if (ended || gst_bus_have_pending(p.bus)) break;
-            ++empty_pulls;
+            quiet_waits = feed.blocks == blocks ? quiet_waits + 1 : 0;
+            blocks = feed.blocks;
         }
     }
+    feed.stopped = true;
     gst_element_set_state(p.pipeline, GST_STATE_NULL);
-    if (!ended || !sum) return std::nullopt;
-    return sum->result();
+    if (!ended || !feed.sum) return std::nullopt;
+    return feed.sum->result();
 }
 
 }  // namespace platform

@@ -46,7 +46,9 @@ public:
 
     // Decodes the file (a native path) and measures it. `go_on` is asked between blocks of sound and may
     // wait there; false ends the measure without a result. Nothing either when the file holds no sound
-    // that can be decoded. The decoding runs on threads of its own in the idle class.
+    // that can be decoded. The decoding and the measure run on threads of their own in the idle class;
+    // the calling thread only waits, and must be of the normal class: the threads GLib makes from it are
+    // shared with the pipeline that plays the music.
     std::optional<Loudness> measure(const std::filesystem::path& file, const std::function<bool()>& go_on);
 
 private:

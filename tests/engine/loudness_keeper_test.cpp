@@ -6,7 +6,6 @@
 
 #include "korvint/file_work.h"
 #include "korvint/text_store.h"
-#include "platform/thread_priority.h"
 #include "tests/support/engine_fixture.h"
 
 using namespace engine;
@@ -28,7 +27,6 @@ protected:
             engine, [this](const std::filesystem::path& file, const std::function<bool()>& go_on) {
                 const std::lock_guard lock(mutex);
                 measured.push_back(file.stem().string());
-                idle_class = idle_class && platform::has_idle_priority();
                 if (!go_on()) return std::optional<platform::Loudness>();
                 return std::optional(platform::Loudness{-20 + static_cast<double>(std::filesystem::file_size(file)) / 100, -5});
             },
@@ -48,17 +46,15 @@ protected:
     const std::string side_file = folder.file("Громкость мелодий.txt");
     std::mutex mutex;
     std::vector<std::string> measured;
-    bool idle_class = true;
 };
 
 }  // namespace
 
-// The queue's song first, then the list's; on the idle class; each song once, also over a restart.
+// The queue's song first, then the list's; each song once, also over a restart.
 TEST_F(LoudnessKeeping, MeasuresEachSongOnce) {
     auto first = keeper();
     ASSERT_TRUE(wait_for_measure(*first));
     EXPECT_EQ(take_measured(), (std::vector<std::string>{"c", "a", "b"}));
-    EXPECT_TRUE(idle_class);
     first.reset();
     const korvint::TextList lines = file_lines(side_file);
     ASSERT_EQ(lines.size(), 3u);
