@@ -51,7 +51,7 @@ writes=$!
 sleep 5
 # The window starts once the background loudness measure has measured every song (a line a song).
 for _ in $(seq 1 120); do
-    [ "$(wc -l < "$folder/Громкость мелодий.txt" 2> /dev/null || echo 0)" -ge 120 ] && break
+    [ "$(wc -l 2> /dev/null < "$folder/Громкость мелодий.txt" || echo 0)" -ge 120 ] && break
     sleep 1
 done
 start_cpu=$(cpu_ticks $program)
