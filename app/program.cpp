@@ -19,8 +19,8 @@
 #include "korvint/library_startup.h"
 #include "korvint/single_instance.h"
 #include "korvint/text_store.h"
-#include "platform/loudness_meter.h"
 #include "platform/cp1251.h"
+#include "platform/loudness_process.h"
 
 namespace app {
 namespace {
@@ -47,18 +47,13 @@ std::unique_ptr<QSocketNotifier> watch_stop_signals(std::function<void()> close)
     return notifier;
 }
 
-// The primary copy measures the loudness of its songs in the background; without a working decoder
-// the songs play at no gain.
+// The primary copy measures the loudness of its songs in the background, in a process of its own; a song
+// that could not be measured plays at the median gain.
 std::unique_ptr<engine::LoudnessKeeper> keep_loudness(engine::Engine& engine) {
-    std::shared_ptr<platform::LoudnessMeter> meter;
-    try {
-        meter = std::make_shared<platform::LoudnessMeter>();
-    } catch (const platform::MediaError&) {
-        return nullptr;
-    }
+    auto meter = std::make_shared<platform::LoudnessMeter>();
     auto keeper = std::make_unique<engine::LoudnessKeeper>(
-        engine, [meter](const std::filesystem::path& file, const std::function<bool()>& go_on) {
-            return meter->measure(file, go_on);
+        engine, [meter](const std::filesystem::path& file, const std::function<platform::MeasureStep()>& next) {
+            return meter->measure(file, next);
         });
     engine.hooks.song_gain = [keeper = keeper.get()](const std::string& song) { return keeper->gain_for(song); };
     return keeper;

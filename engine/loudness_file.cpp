@@ -38,6 +38,10 @@ std::string decibel_text(double value) {
     return std::string(text, std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2).ptr);
 }
 
+// A peak read back a little lower than measured would let the gain take the song over the ceiling. The
+// millionth keeps a peak that is a whole hundredth in binary's nearest number from going up by one.
+double peak_rounded_up(double decibels) { return std::ceil(decibels * 100 - 1e-6) / 100; }
+
 }  // namespace
 
 std::string loudness_key(std::string_view stored_path) { return platform::lower_cp1251(stored_path); }
@@ -63,7 +67,7 @@ std::optional<MeasuredSong> parse_measured_song(std::string_view line) {
 std::string measured_song_line(const MeasuredSong& song) {
     return song.path + std::string(path_end) + std::to_string(song.stamp.size) + "|" +
            std::to_string(song.stamp.modified) + "|" + decibel_text(song.loudness.integrated) + "|" +
-           decibel_text(song.loudness.true_peak);
+           decibel_text(peak_rounded_up(song.loudness.true_peak));
 }
 
 std::string loudness_file_path() { return korvint::in_exe_folder(platform::cp1251("Громкость мелодий.txt")); }

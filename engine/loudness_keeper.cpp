@@ -21,11 +21,9 @@ std::size_t paths_digest(const korvint::TextList& list) {
 
 }  // namespace
 
-LoudnessKeeper::LoudnessKeeper(const Engine& engine, MeasureFile measure, std::string file_path,
-                               std::string settings_path)
+LoudnessKeeper::LoudnessKeeper(const Engine& engine, MeasureFile measure, std::string file_path)
     : engine_(engine),
       file_path_(std::move(file_path)),
-      settings_path_(std::move(settings_path)),
       table_(load_loudness_table(file_path_)),
       saved_at_(std::chrono::steady_clock::now()),
       worker_(std::make_unique<LoudnessWorker>(std::move(measure))) {
@@ -46,7 +44,7 @@ LoudnessKeeper::~LoudnessKeeper() {
 }
 
 double LoudnessKeeper::gain_for(const std::string& stored_path) const {
-    const SoundSettings settings = load_sound_settings(settings_path_);
+    const SoundSettings& settings = engine_.sound.settings;
     return song_gain(table_, stored_path, {settings.normalize, static_cast<double>(settings.target_loudness)});
 }
 

@@ -16,16 +16,14 @@
 #include "engine/loudness_file.h"
 #include "engine/loudness_gain.h"
 #include "engine/loudness_worker.h"
-#include "engine/sound_settings.h"
 
 namespace engine {
 
 class LoudnessKeeper : public QObject {
     Q_OBJECT
 public:
-    // The sound settings file gives the options in force whenever a gain is asked for.
-    LoudnessKeeper(const Engine& engine, MeasureFile measure, std::string file_path = loudness_file_path(),
-                   std::string settings_path = sound_settings_path());
+    // The engine's sound settings give the options in force whenever a gain is asked for.
+    LoudnessKeeper(const Engine& engine, MeasureFile measure, std::string file_path = loudness_file_path());
     // Ends the measure at its next block of sound and saves what was measured.
     ~LoudnessKeeper() override;
 
@@ -49,7 +47,6 @@ private:
 
     const Engine& engine_;
     std::string file_path_;
-    std::string settings_path_;
     LoudnessTable table_;
     // The list as last seen: its file, the version read or saved, and a digest of its songs' paths.
     std::string list_path_;

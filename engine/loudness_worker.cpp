@@ -26,6 +26,12 @@ bool LoudnessWorker::go_on(std::uint64_t job) const {
     return wanted_ == job;
 }
 
+// While file work runs, the song being measured waits where it is.
+platform::MeasureStep LoudnessWorker::next_step(std::uint64_t job) const {
+    if (wanted_ != job) return platform::MeasureStep::give_up;
+    return korvint::file_work_running() ? platform::MeasureStep::pause : platform::MeasureStep::go_on;
+}
+
 void LoudnessWorker::run(LoudnessJob job) {
     for (const std::string& song : job.songs) {
         if (!go_on(job.number)) return;
@@ -34,7 +40,7 @@ void LoudnessWorker::run(LoudnessJob job) {
         const auto stamp = file ? stamp_of(*file) : std::nullopt;
         const auto known = job.measured.find(key);
         if (!stamp || (known != job.measured.end() && known->second == *stamp)) continue;
-        const auto loudness = measure_(*file, [this, &job] { return go_on(job.number); });
+        const auto loudness = measure_(*file, [this, &job] { return next_step(job.number); });
         if (!loudness || !go_on(job.number)) continue;
         job.measured[key] = *stamp;
         Q_EMIT measured(MeasuredSong{song, *stamp, *loudness});

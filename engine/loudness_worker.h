@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "engine/loudness_file.h"
-#include "platform/loudness_meter.h"
+#include "platform/loudness_process.h"
 
 namespace engine {
 
-// Measures a file (a native path), asking `go_on` between blocks of sound as LoudnessMeter::measure does.
-using MeasureFile =
-    std::function<std::optional<platform::Loudness>(const std::filesystem::path&, const std::function<bool()>&)>;
+// Measures a file (a native path), asking what to do next while it runs, as LoudnessMeter::measure does.
+using MeasureFile = std::function<std::optional<platform::Loudness>(const std::filesystem::path&,
+                                                                    const std::function<platform::MeasureStep()>&)>;
 
 // Songs to measure, in the order they are wanted, with the files of the songs measured already: a song
 // whose file still has its stamp is passed over.
@@ -52,6 +52,7 @@ Q_SIGNALS:
 
 private:
     bool go_on(std::uint64_t job) const;
+    platform::MeasureStep next_step(std::uint64_t job) const;
 
     MeasureFile measure_;
     std::atomic<std::uint64_t> wanted_{0};

@@ -8,12 +8,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <system_error>
-#include <thread>
+#include <cstdint>
+#include <string>
 
 #include "platform/gst_media_player.h"
 #include "platform/media_player.h"
-#include "platform/thread_priority.h"
 
 namespace platform {
 namespace {
@@ -73,13 +72,12 @@ Loudness LoudnessSum::result() const {
 
 // uridecodebin ! audioconvert ! appsink, interleaved 32-bit float at the song's own rate, built once and
 // given one file after another.
-struct LoudnessMeter::Pipeline {
+struct LoudnessDecoder::Pipeline {
     GstElement* pipeline = nullptr;
     GstElement* decode = nullptr;
     GstElement* convert = nullptr;
     GstElement* sink = nullptr;
     GstBus* bus = nullptr;
-    GstTaskPool* threads = nullptr;
 };
 
 namespace {
@@ -90,56 +88,7 @@ void link_decoded_pad(GstElement*, GstPad* pad, gpointer convert) {
     gst_object_unref(target);
 }
 
-// GStreamer's streaming threads come from thread pools that every pipeline of the process shares: a
-// thread put in the idle class here could go on to decode the music, and a user without the right to
-// raise priorities could not take it out of that class again. The measure's streaming threads are
-// therefore its own: a thread for each task, made in the idle class, ended when the task ends.
-void run_in_idle_class(GstTaskPoolFunction function, gpointer data) {
-    set_idle_priority(true);
-    function(data);
-}
-
-gpointer push_task(GstTaskPool*, GstTaskPoolFunction function, gpointer data, GError** error) {
-    try {
-        return new std::thread(run_in_idle_class, function, data);
-    } catch (const std::system_error& failure) {
-        g_set_error(error, G_THREAD_ERROR, G_THREAD_ERROR_AGAIN, "cannot start a thread: %s", failure.what());
-        return nullptr;
-    }
-}
-
-void join_task(GstTaskPool*, gpointer id) {
-    auto* thread = static_cast<std::thread*>(id);
-    thread->join();
-    delete thread;
-}
-
-void init_idle_pool_class(gpointer klass, gpointer) {
-    auto* pool_class = static_cast<GstTaskPoolClass*>(klass);
-    pool_class->prepare = [](GstTaskPool*, GError**) {};
-    pool_class->cleanup = [](GstTaskPool*) {};
-    pool_class->push = push_task;
-    pool_class->join = join_task;
-}
-
-GType idle_pool_type() {
-    static const GType type = g_type_register_static_simple(
-        GST_TYPE_TASK_POOL, "MelodronikIdleTaskPool", sizeof(GstTaskPoolClass), init_idle_pool_class,
-        sizeof(GstTaskPool), nullptr, static_cast<GTypeFlags>(0));
-    return type;
-}
-
-// Runs on the thread that creates a streaming task, before the task starts.
-GstBusSyncReply keep_the_end_only(GstBus*, GstMessage* message, gpointer pool) {
-    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_STREAM_STATUS) {
-        GstStreamStatusType type;
-        GstElement* owner = nullptr;
-        gst_message_parse_stream_status(message, &type, &owner);
-        const GValue* task = gst_message_get_stream_status_object(message);
-        if (type == GST_STREAM_STATUS_TYPE_CREATE && task && G_VALUE_TYPE(task) == GST_TYPE_TASK) {
-            gst_task_set_pool(GST_TASK(g_value_get_object(task)), static_cast<GstTaskPool*>(pool));
-        }
-    }
+GstBusSyncReply keep_the_end_only(GstBus*, GstMessage* message, gpointer) {
     const bool end = GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR || GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS;
     return end ? GST_BUS_PASS : GST_BUS_DROP;
 }
@@ -150,12 +99,10 @@ GstElement* make(const char* factory) {
     return element;
 }
 
-// What the sink's streaming thread measures of one file, and what the measuring thread sees of it.
+// What the sink's streaming thread measures of one file, and what the waiting thread sees of it.
 struct Feed {
-    const std::function<bool()>& go_on;
     std::optional<LoudnessSum> sum;
     std::atomic<std::uint64_t> blocks{0};
-    std::atomic<bool> stopped{false};
 };
 
 void add_sample(std::optional<LoudnessSum>& sum, GstSample* sample) {
@@ -172,13 +119,8 @@ void add_sample(std::optional<LoudnessSum>& sum, GstSample* sample) {
     gst_buffer_unmap(buffer, &map);
 }
 
-// Runs on the sink's streaming thread, in the idle class like all the decoding before it.
 GstFlowReturn take_sample(GstAppSink* sink, gpointer feed_pointer) {
     auto& feed = *static_cast<Feed*>(feed_pointer);
-    if (feed.stopped || !feed.go_on()) {
-        feed.stopped = true;
-        return GST_FLOW_EOS;
-    }
     if (GstSample* sample = gst_app_sink_pull_sample(sink)) {
         add_sample(feed.sum, sample);
         gst_sample_unref(sample);
@@ -189,7 +131,7 @@ GstFlowReturn take_sample(GstAppSink* sink, gpointer feed_pointer) {
 
 }  // namespace
 
-LoudnessMeter::LoudnessMeter() : pipeline_(std::make_unique<Pipeline>()) {
+LoudnessDecoder::LoudnessDecoder() : pipeline_(std::make_unique<Pipeline>()) {
     ensure_gstreamer();
     Pipeline& p = *pipeline_;
     p.pipeline = gst_pipeline_new("loudness");
@@ -205,22 +147,18 @@ LoudnessMeter::LoudnessMeter() : pipeline_(std::make_unique<Pipeline>()) {
     gst_bin_add_many(GST_BIN(p.pipeline), p.decode, p.convert, p.sink, nullptr);
     gst_element_link(p.convert, p.sink);
     g_signal_connect(p.decode, "pad-added", G_CALLBACK(link_decoded_pad), p.convert);
-    p.threads = GST_TASK_POOL(gst_object_ref_sink(g_object_new(idle_pool_type(), nullptr)));
     p.bus = gst_element_get_bus(p.pipeline);
-    gst_bus_set_sync_handler(p.bus, keep_the_end_only, p.threads, nullptr);
+    gst_bus_set_sync_handler(p.bus, keep_the_end_only, nullptr, nullptr);
 }
 
-LoudnessMeter::~LoudnessMeter() {
+LoudnessDecoder::~LoudnessDecoder() {
     gst_element_set_state(pipeline_->pipeline, GST_STATE_NULL);
     gst_bus_set_sync_handler(pipeline_->bus, nullptr, nullptr, nullptr);
     gst_object_unref(pipeline_->bus);
     gst_object_unref(pipeline_->pipeline);
-    gst_object_unref(pipeline_->threads);
 }
 
-// The measuring thread only starts and stops the pipeline and waits for its end; it makes no thread of
-// the idle class itself, so that none that GLib would share comes from it.
-std::optional<Loudness> LoudnessMeter::measure(const std::filesystem::path& file, const std::function<bool()>& go_on) {
+std::optional<Loudness> LoudnessDecoder::measure(const std::filesystem::path& file) {
     Pipeline& p = *pipeline_;
     gst_bus_set_flushing(p.bus, TRUE);
     gst_bus_set_flushing(p.bus, FALSE);
@@ -228,14 +166,14 @@ std::optional<Loudness> LoudnessMeter::measure(const std::filesystem::path& file
     if (!uri) return std::nullopt;
     g_object_set(p.decode, "uri", uri, nullptr);
     g_free(uri);
-    Feed feed{go_on, {}, {}, {}};
+    Feed feed;
     GstAppSinkCallbacks callbacks{};
     callbacks.new_sample = take_sample;
     gst_app_sink_set_callbacks(GST_APP_SINK(p.sink), &callbacks, &feed, nullptr);
     bool ended = false;
     if (gst_element_set_state(p.pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE) {
         std::uint64_t blocks = 0;
-        for (int quiet_waits = 0; quiet_waits < quiet_waits_before_giving_up && !feed.stopped && go_on();) {
+        for (int quiet_waits = 0; quiet_waits < quiet_waits_before_giving_up;) {
             if (GstMessage* message = gst_bus_timed_pop(p.bus, end_wait)) {
                 ended = GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS;
                 gst_message_unref(message);
@@ -245,8 +183,8 @@ std::optional<Loudness> LoudnessMeter::measure(const std::filesystem::path& file
             blocks = feed.blocks;
         }
     }
-    feed.stopped = true;
     gst_element_set_state(p.pipeline, GST_STATE_NULL);
+    gst_app_sink_set_callbacks(GST_APP_SINK(p.sink), &callbacks, nullptr, nullptr);
     if (!ended || !feed.sum) return std::nullopt;
     return feed.sum->result();
 }

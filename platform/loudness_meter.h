@@ -1,8 +1,7 @@
 #pragma once
 // The loudness of a song by the EBU R128 measure (libebur128): integrated loudness and true peak, from the
-// sound GStreamer decodes as fast as the processor allows. One thread at a time uses a meter.
+// sound GStreamer decodes as fast as the processor allows.
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -37,19 +36,19 @@ private:
     unsigned long rate_;
 };
 
-class LoudnessMeter {
+// Decodes files in the calling process, on GStreamer's streaming threads, which take the scheduling class
+// of the thread that makes them. The program runs it only in a measuring process of its own (see
+// loudness_process.h), so that the decoding shares no lock with the music. One thread at a time.
+class LoudnessDecoder {
 public:
-    LoudnessMeter();
-    ~LoudnessMeter();
-    LoudnessMeter(const LoudnessMeter&) = delete;
-    LoudnessMeter& operator=(const LoudnessMeter&) = delete;
+    // Throws MediaError when GStreamer lacks an element it needs.
+    LoudnessDecoder();
+    ~LoudnessDecoder();
+    LoudnessDecoder(const LoudnessDecoder&) = delete;
+    LoudnessDecoder& operator=(const LoudnessDecoder&) = delete;
 
-    // Decodes the file (a native path) and measures it. `go_on` is asked between blocks of sound and may
-    // wait there; false ends the measure without a result. Nothing either when the file holds no sound
-    // that can be decoded. The decoding and the measure run on threads of their own in the idle class;
-    // the calling thread only waits, and must be of the normal class: the threads GLib makes from it are
-    // shared with the pipeline that plays the music.
-    std::optional<Loudness> measure(const std::filesystem::path& file, const std::function<bool()>& go_on);
+    // Decodes the file (a native path) and measures it; nothing when it holds no sound that can be decoded.
+    std::optional<Loudness> measure(const std::filesystem::path& file);
 
 private:
     struct Pipeline;

@@ -26,6 +26,17 @@ TEST(LoudnessFile, LineReadsBack) {
     EXPECT_DOUBLE_EQ(read->loudness.true_peak, -0.87);
 }
 
+// The true peak is kept rounded up, so that the gain worked out from the file never takes a song over the
+// peak ceiling.
+TEST(LoudnessFile, PeakIsRoundedUp) {
+    MeasuredSong measured = song("Z:\\a.mp3");
+    for (const auto& [peak, text] : {std::pair{-0.295, "|-0.29"}, {-0.2901, "|-0.29"}, {-3.0, "|-3.00"}, {0.001, "|0.01"}}) {
+        measured.loudness.true_peak = peak;
+        const std::string line = measured_song_line(measured);
+        EXPECT_EQ(line.substr(line.rfind('|')), text) << peak;
+    }
+}
+
 TEST(LoudnessFile, DamagedLinesAreNoSongs) {
     const char* damaged[] = {
         "",

@@ -24,13 +24,13 @@ protected:
 
     std::unique_ptr<LoudnessKeeper> keeper() {
         return std::make_unique<LoudnessKeeper>(
-            engine, [this](const std::filesystem::path& file, const std::function<bool()>& go_on) {
+            engine, [this](const std::filesystem::path& file, const std::function<platform::MeasureStep()>& next) {
                 const std::lock_guard lock(mutex);
                 measured.push_back(file.stem().string());
-                if (!go_on()) return std::optional<platform::Loudness>();
+                if (next() == platform::MeasureStep::give_up) return std::optional<platform::Loudness>();
                 return std::optional(platform::Loudness{-20 + static_cast<double>(std::filesystem::file_size(file)) / 100, -5});
             },
-            side_file, folder.file("Настройки звука.txt"));
+            side_file);
     }
 
     static bool wait_for_measure(LoudnessKeeper& keeper) {
@@ -65,12 +65,9 @@ TEST_F(LoudnessKeeping, MeasuresEachSongOnce) {
     ASSERT_TRUE(wait_for_measure(*second));
     EXPECT_TRUE(take_measured().empty());
     EXPECT_DOUBLE_EQ(second->gain_for(stored("a")), 1.96);
-    SoundSettings settings;
-    settings.target_loudness = -23;
-    save_sound_settings(settings, folder.file("Настройки звука.txt"));
+    engine.sound.settings.target_loudness = -23;
     EXPECT_DOUBLE_EQ(second->gain_for(stored("a")), -3.04);
-    settings.normalize = false;
-    save_sound_settings(settings, folder.file("Настройки звука.txt"));
+    engine.sound.settings.normalize = false;
     EXPECT_DOUBLE_EQ(second->gain_for(stored("a")), 0);
 }
 
@@ -113,4 +110,23 @@ TEST_F(LoudnessKeeping, WaitsForFileWork) {
     work.reset();
     ASSERT_TRUE(finished.wait(10000));
     EXPECT_EQ(take_measured().size(), 3u);
+}
+
+// A song being measured when a list build or a copy begins is held where it is until the work ends.
+TEST_F(LoudnessKeeping, HoldsTheSongBeingMeasuredWhileFileWorkRuns) {
+    std::vector<platform::MeasureStep> steps;
+    auto keeping = std::make_unique<LoudnessKeeper>(
+        engine,
+        [&](const std::filesystem::path& file, const std::function<platform::MeasureStep()>& next) {
+            if (file.stem() == "c") {
+                auto work = std::make_unique<korvint::FileWork>();
+                steps.push_back(next());
+                work.reset();
+                steps.push_back(next());
+            }
+            return std::optional(platform::Loudness{-20, -5});
+        },
+        side_file);
+    ASSERT_TRUE(wait_for_measure(*keeping));
+    EXPECT_EQ(steps, (std::vector{platform::MeasureStep::pause, platform::MeasureStep::go_on}));
 }

@@ -1,15 +1,14 @@
-#include "platform/loudness_meter.h"
+#include "platform/loudness_process.h"
 
 #include <gtest/gtest.h>
 
-#include <gst/gst.h>
+#include <sched.h>
+#include <signal.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdint>
-#include <thread>
+#include <fstream>
+#include <string>
 
-#include "platform/thread_priority.h"
 #include "tests/support/audio_files.h"
 #include "tests/support/program_folder_fixture.h"
 
@@ -19,60 +18,32 @@ namespace {
 
 double amplitude_of(double dbfs) { return std::pow(10.0, dbfs / 20); }
 
-// One second of a 16-bit mono 440 Hz sine at 48 kHz, written without GStreamer.
-void write_sine_by_hand(const std::filesystem::path& file) {
-    constexpr std::uint32_t rate = 48000;
-    std::string samples;
-    for (std::uint32_t i = 0; i < rate; ++i) {
-        const auto value = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * 440 * i / rate));
-        samples.append(reinterpret_cast<const char*>(&value), 2);
+// The measuring process in the normal class: on a loaded test machine the idle class may wait minutes.
+LoudnessMeter normal_meter() { return LoudnessMeter(LOUDNESS_SERVICE, LoudnessMeter::Priority::normal); }
+
+MeasureStep go_on() { return MeasureStep::go_on; }
+
+// Stopped, or with the stop signal on its way: a process of the idle class stops only once it runs.
+bool held_stopped(pid_t process) {
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    bool stopped = false;
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("State:\tT", 0) == 0) stopped = true;
+        if (line.rfind("ShdPnd:\t", 0) == 0 && std::stoull(line.substr(8), nullptr, 16) & (1ULL << (SIGSTOP - 1))) {
+            stopped = true;
+        }
     }
-    const auto word = [](std::uint32_t value, int bytes) { return std::string(reinterpret_cast<const char*>(&value), bytes); };
-    testing_support::write_bytes(file, "RIFF" + word(36 + rate * 2, 4) + "WAVEfmt " + word(16, 4) + word(1, 2) +
-                                           word(1, 2) + word(rate, 4) + word(rate * 2, 4) + word(2, 2) + word(16, 2) +
-                                           "data" + word(rate * 2, 4) + samples);
+    return stopped;
 }
 
-GstBusSyncReply count_thread_classes(GstBus*, GstMessage* message, gpointer counts) {
-    GstStreamStatusType type;
-    GstElement* owner = nullptr;
-    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_STREAM_STATUS) {
-        gst_message_parse_stream_status(message, &type, &owner);
-        if (type == GST_STREAM_STATUS_TYPE_ENTER) ++static_cast<std::atomic<int>*>(counts)[has_idle_priority() ? 1 : 0];
-    }
-    return GST_BUS_PASS;
+std::string first_word_of_command_line(pid_t process) {
+    std::ifstream in("/proc/" + std::to_string(process) + "/cmdline", std::ios::binary);
+    std::string first;
+    std::getline(in, first, '\0');
+    return first;
 }
 
 }  // namespace
-
-// First in this process, before any other GStreamer task: a measure from a worker thread decodes in the
-// idle class, and leaves the threads of the sound that plays afterwards in the normal class.
-TEST(LoudnessMeter, DecodesInTheIdleClassAlone) {
-    testing_support::ProgramFolder folder;
-    const auto song = folder.native() / "sine.wav";
-    write_sine_by_hand(song);
-    LoudnessMeter meter;
-    std::atomic<int> idle_blocks = 0;
-    std::thread([&] {
-        EXPECT_TRUE(meter.measure(song, [&] {
-            if (has_idle_priority()) ++idle_blocks;
-            return true;
-        }));
-    }).join();
-    EXPECT_GT(idle_blocks, 0);
-
-    std::atomic<int> counts[2] = {0, 0};  // normal, idle
-    GstElement* pipeline = gst_parse_launch("audiotestsrc num-buffers=3 ! queue ! fakesink", nullptr);
-    GstBus* bus = gst_element_get_bus(pipeline);
-    gst_bus_set_sync_handler(bus, count_thread_classes, counts, nullptr);
-    gst_element_set_state(pipeline, GST_STATE_PLAYING);
-    gst_message_unref(gst_bus_timed_pop_filtered(bus, 10 * GST_SECOND, GST_MESSAGE_EOS));
-    gst_element_set_state(pipeline, GST_STATE_NULL);
-    gst_object_unref(bus);
-    gst_object_unref(pipeline);
-    EXPECT_EQ(counts[0], 2);
-    EXPECT_EQ(counts[1], 0);
-}
 
 // A 997 Hz sine peaking at L dBFS in both channels measures L LUFS, with its true peak at L dBTP; a single
 // channel sounds from both speakers and so measures the same.
@@ -82,32 +53,91 @@ TEST(LoudnessMeter, SineOfKnownLevel) {
         double level;
         int channels;
     } const cases[] = {{-23, 2}, {-8, 2}, {-30, 1}};
-    LoudnessMeter meter;
+    LoudnessMeter meter = normal_meter();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.level) + " dBFS, channels " + std::to_string(c.channels));
         const auto file = folder.native() / ("sine" + std::to_string(c.channels) + ".wav");
         testing_support::make_sine_file(file, 3, 997, amplitude_of(c.level), c.channels);
-        const auto loudness = meter.measure(file, [] { return true; });
+        const auto loudness = meter.measure(file, go_on);
         ASSERT_TRUE(loudness);
         EXPECT_NEAR(loudness->integrated, c.level, 0.5);
         EXPECT_NEAR(loudness->true_peak, c.level, 0.5);
     }
 }
 
-TEST(LoudnessMeter, NothingFromBadFilesOrWhenStopped) {
+TEST(LoudnessMeter, NothingFromBadFilesOrWhenGivenUp) {
     testing_support::ProgramFolder folder;
-    LoudnessMeter meter;
+    LoudnessMeter meter = normal_meter();
     const auto noise = folder.native() / "noise.mp3";
     testing_support::write_bytes(noise, std::string(20000, '\x5a'));
-    EXPECT_FALSE(meter.measure(noise, [] { return true; }));
-    EXPECT_FALSE(meter.measure(folder.native() / "absent.wav", [] { return true; }));
+    EXPECT_FALSE(meter.measure(noise, go_on));
+    EXPECT_FALSE(meter.measure(folder.native() / "absent.wav", go_on));
+    EXPECT_FALSE(meter.measure(folder.native() / "two\nlines.wav", go_on));
+    // Long enough to be measured still at the first look.
     const auto song = folder.native() / "song.wav";
-    testing_support::make_sine_file(song, 2, 440, 0.5, 2);
-    EXPECT_FALSE(meter.measure(song, [] { return false; }));
+    testing_support::make_sine_file(song, 60, 440, 0.5, 2);
+    EXPECT_FALSE(meter.measure(song, [] { return MeasureStep::give_up; }));
     const auto silence = folder.native() / "silence.wav";
     testing_support::make_sine_file(silence, 1, 440, 0, 2);
-    const auto quiet = meter.measure(silence, [] { return true; });
+    const auto quiet = meter.measure(silence, go_on);
     ASSERT_TRUE(quiet);
     EXPECT_EQ(quiet->integrated, silence_floor);
-    EXPECT_TRUE(meter.measure(song, [] { return true; }));
+    EXPECT_TRUE(meter.measure(song, go_on));
+}
+
+// The decoding runs in a process of its own, in the idle class, under a name that is not the program's;
+// the calling thread keeps its class.
+TEST(LoudnessMeter, DecodesInAProcessOfTheIdleClass) {
+    testing_support::ProgramFolder folder;
+    const auto song = folder.native() / "song.wav";
+    testing_support::make_sine_file(song, 60, 997, amplitude_of(-23), 2);
+    LoudnessMeter meter(LOUDNESS_SERVICE);
+    const auto idle = [&] { return sched_getscheduler(meter.process()) == SCHED_IDLE; };
+    bool seen_idle = false;
+    const auto loudness = meter.measure(song, [&] {
+        seen_idle = idle();
+        return MeasureStep::give_up;
+    });
+    // A process that answered before the first look waits for the next file, still in its class.
+    if (loudness) seen_idle = idle();
+    EXPECT_TRUE(seen_idle);
+    EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER);
+    LoudnessMeter normal = normal_meter();
+    ASSERT_TRUE(normal.measure(folder.native() / "song.wav", go_on));
+    EXPECT_NE(normal.process(), getpid());
+    EXPECT_EQ(first_word_of_command_line(normal.process()), "melodronik-loudness");
+}
+
+// A pause holds the measuring process stopped; the measure carries on after it.
+TEST(LoudnessMeter, PauseHoldsTheProcessStopped) {
+    testing_support::ProgramFolder folder;
+    const auto song = folder.native() / "song.wav";
+    testing_support::make_sine_file(song, 60, 997, amplitude_of(-23), 2);
+    LoudnessMeter meter = normal_meter();
+    int asked = 0;
+    bool stopped = false;
+    const auto loudness = meter.measure(song, [&] {
+        if (++asked == 2) stopped = held_stopped(meter.process());
+        return asked == 1 ? MeasureStep::pause : MeasureStep::go_on;
+    });
+    EXPECT_TRUE(stopped);
+    ASSERT_TRUE(loudness);
+    EXPECT_NEAR(loudness->integrated, -23, 0.5);
+}
+
+// A measuring process that ends midway (a decoder that crashed) is replaced, and the song measured by the
+// next one.
+TEST(LoudnessMeter, ProcessThatEndsMidwayIsReplaced) {
+    testing_support::ProgramFolder folder;
+    const auto song = folder.native() / "song.wav";
+    testing_support::make_sine_file(song, 60, 997, amplitude_of(-14), 2);
+    LoudnessMeter meter = normal_meter();
+    pid_t killed = 0;
+    const auto loudness = meter.measure(song, [&] {
+        if (!killed) ::kill(killed = meter.process(), SIGKILL);
+        return MeasureStep::go_on;
+    });
+    ASSERT_TRUE(loudness);
+    EXPECT_NEAR(loudness->integrated, -14, 0.5);
+    EXPECT_NE(meter.process(), killed);
 }
