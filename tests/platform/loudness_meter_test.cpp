@@ -23,6 +23,14 @@ LoudnessMeter normal_meter() { return LoudnessMeter(LOUDNESS_SERVICE, LoudnessMe
 
 MeasureStep go_on() { return MeasureStep::go_on; }
 
+// A minute of a 997 Hz stereo sine peaking at `level` dBFS: long enough to be measured still when the
+// measure first asks how to go on.
+std::filesystem::path long_song(const testing_support::ProgramFolder& folder, double level) {
+    const auto song = folder.native() / "long.wav";
+    testing_support::make_sine_file(song, 60, 997, amplitude_of(level), 2);
+    return song;
+}
+
 // Stopped, or with the stop signal on its way: a process of the idle class stops only once it runs.
 bool held_stopped(pid_t process) {
     std::ifstream status("/proc/" + std::to_string(process) + "/status");
@@ -73,9 +81,7 @@ TEST(LoudnessMeter, NothingFromBadFilesOrWhenGivenUp) {
     EXPECT_FALSE(meter.measure(noise, go_on));
     EXPECT_FALSE(meter.measure(folder.native() / "absent.wav", go_on));
     EXPECT_FALSE(meter.measure(folder.native() / "two\nlines.wav", go_on));
-    // Long enough to be measured still at the first look.
-    const auto song = folder.native() / "song.wav";
-    testing_support::make_sine_file(song, 60, 440, 0.5, 2);
+    const auto song = long_song(folder, -6);
     EXPECT_FALSE(meter.measure(song, [] { return MeasureStep::give_up; }));
     const auto silence = folder.native() / "silence.wav";
     testing_support::make_sine_file(silence, 1, 440, 0, 2);
@@ -89,8 +95,7 @@ TEST(LoudnessMeter, NothingFromBadFilesOrWhenGivenUp) {
 // the calling thread keeps its class.
 TEST(LoudnessMeter, DecodesInAProcessOfTheIdleClass) {
     testing_support::ProgramFolder folder;
-    const auto song = folder.native() / "song.wav";
-    testing_support::make_sine_file(song, 60, 997, amplitude_of(-23), 2);
+    const auto song = long_song(folder, -23);
     LoudnessMeter meter(LOUDNESS_SERVICE);
     const auto idle = [&] { return sched_getscheduler(meter.process()) == SCHED_IDLE; };
     bool seen_idle = false;
@@ -103,7 +108,7 @@ TEST(LoudnessMeter, DecodesInAProcessOfTheIdleClass) {
     EXPECT_TRUE(seen_idle);
     EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER);
     LoudnessMeter normal = normal_meter();
-    ASSERT_TRUE(normal.measure(folder.native() / "song.wav", go_on));
+    ASSERT_TRUE(normal.measure(song, go_on));
     EXPECT_NE(normal.process(), getpid());
     EXPECT_EQ(first_word_of_command_line(normal.process()), "melodronik-loudness");
 }
@@ -111,8 +116,7 @@ TEST(LoudnessMeter, DecodesInAProcessOfTheIdleClass) {
 // A pause holds the measuring process stopped; the measure carries on after it.
 TEST(LoudnessMeter, PauseHoldsTheProcessStopped) {
     testing_support::ProgramFolder folder;
-    const auto song = folder.native() / "song.wav";
-    testing_support::make_sine_file(song, 60, 997, amplitude_of(-23), 2);
+    const auto song = long_song(folder, -23);
     LoudnessMeter meter = normal_meter();
     int asked = 0;
     bool stopped = false;
@@ -129,8 +133,7 @@ TEST(LoudnessMeter, PauseHoldsTheProcessStopped) {
 // next one.
 TEST(LoudnessMeter, ProcessThatEndsMidwayIsReplaced) {
     testing_support::ProgramFolder folder;
-    const auto song = folder.native() / "song.wav";
-    testing_support::make_sine_file(song, 60, 997, amplitude_of(-14), 2);
+    const auto song = long_song(folder, -14);
     LoudnessMeter meter = normal_meter();
     pid_t killed = 0;
     const auto loudness = meter.measure(song, [&] {
