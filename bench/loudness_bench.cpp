@@ -6,7 +6,7 @@
 // down by its peak, not brought to the target), the highest true peak put out with the normalisation on,
 // burst song included, and the speed of the measure on one core (seconds of sound measured per second of
 // processor time, decoding included). Last line:
-//   loudness_bench: spread 0.0 LU on, 22.0 LU off, peak -1.0 dBTP max, measure 181x real time
+//   loudness_bench: spread 0.0 LU on, 22.0 LU off, peak -1.0 dBTP max, measure 205x real time
 // Usage: loudness_bench [seconds per song, default 20]
 #include <QCoreApplication>
 
