@@ -1,7 +1,8 @@
 #pragma once
 // Keeps the loudness of the current list's songs: measures the songs it does not know yet in the
-// background (a worker thread that waits on decoding threads of the idle class), keeps the results in "Громкость мелодий.txt", and gives the gain a song is
-// played at. Lives on the user-interface thread of the primary copy.
+// background (a worker thread that waits on a measuring process of the idle class), keeps the results in
+// "Громкость мелодий.txt", and gives the gain a song is played at. Lives on the user-interface thread of
+// the primary copy.
 #include <QObject>
 #include <QThread>
 #include <QTimer>

@@ -1,7 +1,7 @@
 #pragma once
 // The loudness measure of songs, on a thread of its own: it owns no state of the engine, takes a list of
 // songs and reports each song it measured through a queued signal. The measure it is given does its work
-// on threads of the idle class.
+// in a process of the idle class; this thread only waits for it.
 #include <QObject>
 
 #include <atomic>
