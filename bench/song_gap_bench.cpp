@@ -98,8 +98,8 @@ double p90(const std::vector<double>& sorted) {
 class BenchPlayer : public platform::GstMediaPlayer {
 public:
     explicit BenchPlayer(bool opening) : opening_(opening) {}
-    void PrepareNext(const std::string& file) override {
-        if (!opening_) GstMediaPlayer::PrepareNext(file);
+    void PrepareNext(const std::string& file, double decibels) override {
+        if (!opening_) GstMediaPlayer::PrepareNext(file, decibels);
     }
     bool NextStarted() override {
         const bool started = GstMediaPlayer::NextStarted();

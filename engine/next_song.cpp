@@ -32,7 +32,7 @@ std::string song_to_follow(Engine& engine, std::int64_t position) {
 
 void prepare(Engine& engine, const std::string& song, const std::string& resolved) {
     engine.state.prepared_song = song;
-    engine.player.PrepareNext(resolved);
+    engine.player.PrepareNext(resolved, song.empty() ? 0 : song_gain(engine, song));
 }
 
 }  // namespace

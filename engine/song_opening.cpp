@@ -110,7 +110,7 @@ bool open_head_song(Engine& engine) {
         if (CalibrationItem* item = current_calibration_item(engine)) item->open_time = platform::now();
     }
     // Before the opening: the sound that the opening prerolls already passes the gain.
-    engine.player.SetSongGain(engine.hooks.song_gain ? engine.hooks.song_gain(song) : 0);
+    engine.player.SetSongGain(song_gain(engine, song));
     engine.player.Open();
     song_opened_at_full_level(engine);
     engine.player.SetPosition(korvint::safe_int(
@@ -134,6 +134,10 @@ CheckedSong check_song(Engine& engine, const std::string& song) {
     checked.resolved = korvint::locate_file(song);
     checked.check = korvint::file_present(checked.resolved) ? SongCheck::playable : SongCheck::missing;
     return checked;
+}
+
+double song_gain(const Engine& engine, const std::string& song) {
+    return engine.hooks.song_gain ? engine.hooks.song_gain(song) : 0;
 }
 
 bool allowed_in_list(Engine& engine, const std::string& song) {

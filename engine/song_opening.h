@@ -25,6 +25,9 @@ struct CheckedSong {
 // Checks a song of the queue against the current list as it is in memory and against its file.
 CheckedSong check_song(Engine& engine, const std::string& song);
 
+// The gain in decibels that brings the song (a stored path) to the wanted loudness.
+double song_gain(const Engine& engine, const std::string& song);
+
 // A song the current list knows and allows.
 bool allowed_in_list(Engine& engine, const std::string& song);
 

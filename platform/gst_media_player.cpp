@@ -127,6 +127,7 @@ struct NextSong {
     std::string uri;          // waiting for the playbin to ask; empty when nothing is prepared
     std::string handed_uri;   // what the playbin was given, until it starts
     bool withdrawn = false;   // the song handed over must not sound
+    std::atomic<double> volume{1};  // the filter's volume for the song handed over, from its first sound
     std::atomic<bool> handed_over{false};  // handed_uri is set: for the bus, which takes no lock
 };
 
@@ -161,6 +162,18 @@ void hand_over_next(GstElement* playbin, gpointer next_pointer) {
     next->handed_uri = std::exchange(next->uri, {});
     next->withdrawn = false;
     next->handed_over = true;
+}
+
+// Runs on the streaming thread for what enters the audio filter: the song handed over gets its own gain
+// from its first sample on. The filter runs ahead of the output, so this cannot wait for the window thread.
+GstPadProbeReturn take_next_gain(GstPad* pad, GstPadProbeInfo* info, gpointer next_pointer) {
+    const auto* next = static_cast<const NextSong*>(next_pointer);
+    if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_STREAM_START && next->handed_over) {
+        GstObject* volume = gst_pad_get_parent(pad);
+        g_object_set(volume, "volume", next->volume.load(), nullptr);
+        gst_object_unref(volume);
+    }
+    return GST_PAD_PROBE_OK;
 }
 
 }  // namespace
@@ -219,6 +232,9 @@ void GstMediaPlayer::make_pipeline() {
     if (GstElement* sink = audio_output()) g_object_set(playbin_, "audio-sink", envelope_->before(sink), nullptr);
     volume_ = volume;
     apply_volume();
+    GstPad* filter_input = gst_element_get_static_pad(volume_, "sink");
+    gst_pad_add_probe(filter_input, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, take_next_gain, next_.get(), nullptr);
+    gst_object_unref(filter_input);
     bus_ = gst_element_get_bus(playbin_);
     gst_bus_set_sync_handler(bus_, relay_end, end_relay_.get(), nullptr);
 }
@@ -234,10 +250,12 @@ void GstMediaPlayer::SetSongGain(double decibels) {
 }
 
 void GstMediaPlayer::apply_volume() {
-    if (!volume_) return;
+    if (volume_) g_object_set(volume_, "volume", volume_factor(song_gain_db_), nullptr);
+}
+
+double GstMediaPlayer::volume_factor(double song_gain_db) const {
     // The volume element takes at most 10 (+20 dB); a gain beyond that is a measure gone wrong.
-    const double factor = std::clamp(volume_level_ * std::pow(10.0, song_gain_db_ / 20.0), 0.0, 10.0);
-    g_object_set(volume_, "volume", factor, nullptr);
+    return std::clamp(volume_level_ * std::pow(10.0, song_gain_db / 20.0), 0.0, 10.0);
 }
 
 void GstMediaPlayer::Close() {
@@ -246,7 +264,7 @@ void GstMediaPlayer::Close() {
 }
 
 void GstMediaPlayer::forget_song() {
-    PrepareNext("");
+    PrepareNext("", 0);
     {
         std::lock_guard lock(next_->mutex);
         next_->handed_uri.clear();
@@ -347,7 +365,7 @@ void GstMediaPlayer::poll_bus() {
     }
 }
 
-void GstMediaPlayer::PrepareNext(const std::string& file) {
+void GstMediaPlayer::PrepareNext(const std::string& file, double decibels) {
     const auto native = file.empty() || !open_ || ended_ ? std::nullopt : drive_table().native_path(file);
     gchar* uri = native ? gst_filename_to_uri(native->c_str(), nullptr) : nullptr;
     std::lock_guard lock(next_->mutex);
@@ -357,8 +375,10 @@ void GstMediaPlayer::PrepareNext(const std::string& file) {
     if (!next_->handed_uri.empty() && envelope_) envelope_->silence_next_stream(next_->withdrawn);
     if (uri && next_->handed_uri.empty()) next_->uri = uri;
     g_free(uri);
+    next_->volume = volume_factor(decibels);
     next_file_ = native ? file : std::string();
     next_native_ = native.value_or(std::filesystem::path());
+    next_gain_db_ = decibels;
 }
 
 bool GstMediaPlayer::NextStarted() {
@@ -391,6 +411,8 @@ void GstMediaPlayer::begin_next_song() {
     SetFileName(std::exchange(next_file_, {}));
     tags_ = {};
     length_ = 0;
+    song_gain_db_ = next_gain_db_;
+    apply_volume();
     // Its sound has already begun at the level the open song had; the fades of the song before are over.
     envelope_->hold_target();
     refresh_length();

@@ -60,7 +60,7 @@ public:
     void SetSongGain(double decibels) override;
     // The prepared song is handed to the playbin when it has read the open song to its end (its
     // "about-to-finish"), and sounds right after the open song's last sample.
-    void PrepareNext(const std::string& file) override;
+    void PrepareNext(const std::string& file, double decibels) override;
     bool NextStarted() override;
 
 private:
@@ -68,6 +68,7 @@ private:
     void make_pipeline();
     // Sets the filter's volume element to the program volume times the song's gain.
     void apply_volume();
+    double volume_factor(double song_gain_db) const;
     // Takes every waiting message off the bus: the end of the song, errors, corrected lengths.
     void poll_bus();
     // Waits until a state change or a flushing seek has prerolled; false on an error or time-out.
@@ -104,6 +105,7 @@ private:
     std::unique_ptr<NextSong> next_;
     std::string next_file_;  // the prepared song's drive path, kept until it starts or another is prepared
     std::filesystem::path next_native_;
+    double next_gain_db_ = 0;
     bool next_started_ = false;
     std::unique_ptr<GstMeasuringPlayer> estimator_;
     // Made with the pipeline, in its audio filter, and gone with it.

@@ -38,8 +38,10 @@ protected:
 };
 
 TEST_F(NextSong, TheQueueRecentSongsAndReportMoveOnWhenThePreparedSongStartsNotWhenItIsPrepared) {
+    engine.hooks.song_gain = [](const std::string& song) { return song == stored("b") ? -6.0 : 0.0; };
     run_ticks(7);
     ASSERT_EQ(media.prepared, resolved("b"));
+    EXPECT_EQ(media.song_gain, 0);
     EXPECT_EQ(queue_head(), stored("a"));
     EXPECT_EQ(last_recent(), "");
     EXPECT_TRUE(report().empty());
@@ -55,6 +57,7 @@ TEST_F(NextSong, TheQueueRecentSongsAndReportMoveOnWhenThePreparedSongStartsNotW
     EXPECT_EQ(report()[1][9], cp1251("до конца"));
     EXPECT_EQ(engine.mini.song_name, "b.mp3");
     EXPECT_EQ(engine.state.current_index, 1);
+    EXPECT_EQ(media.song_gain, -6) << "the prepared song's own gain from its start";
 }
 
 struct Interruption {

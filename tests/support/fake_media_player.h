@@ -91,9 +91,10 @@ public:
         open_ = false;
         prepared.clear();
     }
-    void PrepareNext(const std::string& file) override {
+    void PrepareNext(const std::string& file, double decibels) override {
         preparations.push_back(file);
         if (gapless) prepared = open_ ? file : "";
+        prepared_gain_ = decibels;
     }
     bool NextStarted() override { return std::exchange(next_started_, false); }
 
@@ -108,6 +109,7 @@ public:
         if (prepared.empty() || unplayable.count(prepared)) return;
         SetFileName(std::exchange(prepared, {}));
         calls.push_back("Next started " + FileName());
+        song_gain = prepared_gain_;
         begin(platform::MediaMode::playing);
         position_ = std::min(beyond, length_);
         next_started_ = true;
@@ -135,6 +137,7 @@ private:
 
     bool open_ = false;
     bool next_started_ = false;
+    double prepared_gain_ = 0;
     std::int64_t position_ = 0;
     std::int64_t length_ = 0;
     std::int64_t fade_end_ = -1;
