@@ -1,8 +1,10 @@
 // Plays generated two-second songs through the real engine ticks, the audio going to a fakesink that
 // reports every buffer as it renders it, and prints the gap a listener hears between the last sound of one
-// song and the first sound of the next: for wav, for mp3 with the header that states its length and for
-// mp3 without it, with the ratios to wav; the whole run's wall time against the sound rendered; and the
-// load time that the program's own calibration ("Загрузка=") measures over the wav files.
+// song and the first sound of the next (median and p90): for wav, for mp3 with the header that states its
+// length and for mp3 without it, each with the next song prepared before the playing one ends and, for the
+// ratio, with every song opened after the one before ended (as a player that cannot prepare does); the
+// whole run's wall time against the sound rendered; and the load time that the program's own calibration
+// ("Загрузка=") measures over the wav files.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -12,8 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <mutex>
-#include <utility>
 #include <string>
 #include <vector>
 
@@ -21,6 +21,7 @@
 #include "korvint/text_store.h"
 #include "platform/cp1251.h"
 #include "tests/support/real_engine.h"
+#include "tests/support/render_log.h"
 
 namespace {
 
@@ -36,57 +37,8 @@ struct SongKind {
 
 const std::vector<SongKind> kinds{{"wav", "wav"}, {"mp3", "mp3", true}, {"mp3 without length header", "mp3"}};
 
-// One buffer as the sink rendered it: when, and where in its song.
-struct Rendered {
-    double at_ms;
-    GstClockTime position;
-    GstClockTime duration;
-};
-
-// Every buffer that any fakesink renders from its making on; the sink must be made with
-// signal-handoffs=true.
-class RenderLog {
-public:
-    RenderLog() {
-        gst_object_unref(gst_element_factory_make("fakesink", nullptr));
-        signal_ = g_signal_lookup("handoff", g_type_from_name("GstFakeSink"));
-        hook_ = g_signal_add_emission_hook(signal_, 0, note, this, nullptr);
-        clock_.start();
-    }
-    ~RenderLog() { g_signal_remove_emission_hook(signal_, hook_); }
-    RenderLog(const RenderLog&) = delete;
-    RenderLog& operator=(const RenderLog&) = delete;
-
-    std::vector<Rendered> take() {
-        std::lock_guard lock(mutex_);
-        return std::exchange(buffers_, {});
-    }
-    std::vector<Rendered> buffers() {
-        std::lock_guard lock(mutex_);
-        return buffers_;
-    }
-
-private:
-    static gboolean note(GSignalInvocationHint*, guint, const GValue* values, gpointer self) {
-        auto* log = static_cast<RenderLog*>(self);
-        const auto* buffer = static_cast<GstBuffer*>(g_value_get_boxed(&values[1]));
-        std::lock_guard lock(log->mutex_);
-        log->buffers_.push_back({static_cast<double>(log->clock_.nsecsElapsed()) / 1e6, GST_BUFFER_PTS(buffer),
-                                 GST_BUFFER_DURATION(buffer)});
-        return TRUE;
-    }
-
-    guint signal_ = 0;
-    gulong hook_ = 0;
-    QElapsedTimer clock_;
-    std::mutex mutex_;
-    std::vector<Rendered> buffers_;
-};
-
-// A song begins where the position falls back.
-bool starts_song(const std::vector<Rendered>& buffers, size_t k) {
-    return k == 0 || buffers[k].position < buffers[k - 1].position;
-}
+using testing_support::Rendered;
+using testing_support::starts_song;
 
 int songs_started(const std::vector<Rendered>& buffers) {
     int count = 0;
@@ -136,6 +88,30 @@ void run_until(const std::function<bool()>& done, int limit_ms) {
 
 double median(const std::vector<double>& sorted) { return sorted.empty() ? 0.0 : sorted[sorted.size() / 2]; }
 
+// The gap that nine of ten song changes stay within.
+double p90(const std::vector<double>& sorted) {
+    return sorted.empty() ? 0.0 : sorted[std::min(sorted.size() - 1, sorted.size() * 9 / 10)];
+}
+
+// The real player, counting the songs that followed without being opened; with `opening` set it prepares
+// nothing, and every song is opened when the one before has ended, as before songs were prepared.
+class BenchPlayer : public platform::GstMediaPlayer {
+public:
+    explicit BenchPlayer(bool opening) : opening_(opening) {}
+    void PrepareNext(const std::string& file, double decibels) override {
+        if (!opening_) GstMediaPlayer::PrepareNext(file, decibels);
+    }
+    bool NextStarted() override {
+        const bool started = GstMediaPlayer::NextStarted();
+        followed += started ? 1 : 0;
+        return started;
+    }
+    int followed = 0;
+
+private:
+    bool opening_;
+};
+
 // The program's own calibration over the songs just played: N = song_count - 1 intervals.
 void calibrate(testing_support::RealEngine& rig, engine::TickDriver& driver, const SongKind& kind) {
     engine::Engine& engine = *rig.engine;
@@ -148,11 +124,44 @@ void calibrate(testing_support::RealEngine& rig, engine::TickDriver& driver, con
     engine.state.calibration_items.assign(song_count, {});
     engine.state.calibration_index = -1;
     korvint::write_player_state(engine.scratch_path(), ">Play");
-    rig.gst_player.SetFileName("");
+    engine.player.SetFileName("");
     driver.start_playback();
     run_until([&] { return engine.state.calibration_count == 0; }, 60000);
     std::printf("the program's calibration over the %s songs measured %s ms\n", kind.label.c_str(),
                 korvint::read_entry(engine.lists.settings.lines, platform::cp1251("Загрузка="), "?").c_str());
+}
+
+struct Gaps {
+    double median = 0;
+    double p90 = 0;
+};
+
+// Plays the songs of a kind through the engine ticks on the player, each song prepared before the one
+// before it ends or (with `opening`) opened after it ended; then, when asked, the calibration.
+Gaps play_songs(testing_support::RenderLog& log, const SongKind& kind, bool opening, bool calibrating) {
+    BenchPlayer player(opening);
+    testing_support::RealEngine rig(song_names(kind), song_seconds, &player, kind.mp3_length_header);
+    setenv("MELODRONIK_AUDIO_SINK", "fakesink sync=true signal-handoffs=true", 1);
+    engine::TickDriver driver(*rig.engine);
+    log.take();
+    QElapsedTimer wall;
+    wall.start();
+    driver.start_playback();
+    run_until([&] {
+        const int started = songs_started(log.buffers());
+        return started > song_count || (started == song_count && player.Position() >= player.Length());
+    }, 60000);
+    const double wall_ms = static_cast<double>(wall.nsecsElapsed()) / 1e6;
+    const std::vector<Rendered> buffers = first_songs(log.take(), song_count);
+    const std::vector<double> gaps = heard_gaps(buffers);
+    const Gaps figures{median(gaps), p90(gaps)};
+    std::printf("%s, %s: %d songs heard, %d followed without opening; heard gap median %.1f ms, p90 %.1f ms, "
+                "largest %.1f ms; wall time %.0f ms against %.0f ms of sound: ratio %.3f\n", kind.label.c_str(),
+                opening ? "each song opened after the one before" : "next song prepared", songs_started(buffers),
+                player.followed, figures.median, figures.p90, gaps.empty() ? 0.0 : gaps.back(), wall_ms,
+                rendered_ms(buffers), wall_ms / rendered_ms(buffers));
+    if (calibrating) calibrate(rig, driver, kind);
+    return figures;
 }
 
 }  // namespace
@@ -160,32 +169,17 @@ void calibrate(testing_support::RealEngine& rig, engine::TickDriver& driver, con
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     platform::ensure_gstreamer();
-    RenderLog log;
-    std::vector<double> medians;
+    testing_support::RenderLog log;
+    std::string summary;
     for (const SongKind& kind : kinds) {
-        testing_support::RealEngine rig(song_names(kind), song_seconds, nullptr, kind.mp3_length_header);
-        setenv("MELODRONIK_AUDIO_SINK", "fakesink sync=true signal-handoffs=true", 1);
-        engine::TickDriver driver(*rig.engine);
-        log.take();
-        QElapsedTimer wall;
-        wall.start();
-        driver.start_playback();
-        run_until([&] {
-            const int started = songs_started(log.buffers());
-            return started > song_count ||
-                   (started == song_count && rig.gst_player.Position() >= rig.gst_player.Length());
-        }, 60000);
-        const double wall_ms = static_cast<double>(wall.nsecsElapsed()) / 1e6;
-        const std::vector<Rendered> buffers = first_songs(log.take(), song_count);
-        const std::vector<double> gaps = heard_gaps(buffers);
-        medians.push_back(median(gaps));
-        std::printf("%s: %d songs heard; median heard gap %.1f ms, largest %.1f ms; wall time %.0f ms against "
-                    "%.0f ms of sound: ratio %.3f\n", kind.label.c_str(), songs_started(buffers), medians.back(),
-                    gaps.empty() ? 0.0 : gaps.back(), wall_ms, rendered_ms(buffers), wall_ms / rendered_ms(buffers));
-        if (&kind == &kinds.front()) calibrate(rig, driver, kind);
+        const Gaps prepared = play_songs(log, kind, false, &kind == &kinds.front());
+        const Gaps opened = play_songs(log, kind, true, false);
+        char line[256];
+        std::snprintf(line, sizeof line, "%s%s %.1f ms median, %.1f ms p90 (opened: %.1f, %.1f: %.2fx)",
+                      summary.empty() ? "" : "; ", kind.label.c_str(), prepared.median, prepared.p90, opened.median,
+                      opened.p90, std::max(prepared.median, 0.0) / std::max(opened.median, 0.001));
+        summary += line;
     }
-    std::printf("song_gap_bench: heard gap wav %.1f ms, mp3 %.1f ms = %.2fx wav, mp3 without length header %.1f ms "
-                "= %.2fx wav (aim: at most 1.5x)\n", medians[0], medians[1], medians[1] / medians[0], medians[2],
-                medians[2] / medians[0]);
+    std::printf("song_gap_bench: heard gap %s (aim: at most 5 ms median, 15 ms p90)\n", summary.c_str());
     return 0;
 }

@@ -83,6 +83,9 @@ struct EngineState {
     std::array<bool, 3> hot_keys{};  // the chords Ctrl+Shift+V, F and U seen so far
     bool failure_stopped = false;    // three songs failed: nothing plays until a retry round opens one
     SongReport report;
+    // The queue's next song as it is prepared in the player to follow the playing one without a gap;
+    // empty when none is.
+    std::string prepared_song;
     SoundFade fade;
     StallWatch stall;
     RetryRounds retry;

@@ -33,12 +33,6 @@ bool failed_lately(const Engine& engine, const std::string& song) {
     return engine.state.failed_songs.contains(failure_key(song));
 }
 
-// A song the current list knows and allows: only such a song is worth opening.
-bool allowed_in_list(Engine& engine, const std::string& song) {
-    const int index = engine.lists.find_current(song);
-    return index >= 0 && songlists::song_flag(engine.lists.current.lines[static_cast<size_t>(index)], 1) == "+";
-}
-
 // Whether the song opens in the player. A song that does not is remembered as failed; nothing else
 // changes for it: no queue line, no presence flag, no counter.
 bool song_opens(Engine& engine, const std::string& song) {

@@ -4,6 +4,7 @@
 
 #include "engine/chain_follow.h"
 #include "engine/settings_file.h"
+#include "engine/next_song.h"
 #include "engine/options.h"
 #include "engine/playback_tick.h"
 #include "engine/play_report.h"
@@ -174,6 +175,7 @@ void handle_commands(Engine& engine) {
         if (korvint::is_player_request(state)) {
             // A request this copy did not write is the user's, as a click here is.
             if (request_from_elsewhere(engine, state)) engine.state.user_command = true;
+            if (state != ">Play") withdraw_next_song(engine);
             if (!command_waits_for_fade(engine, state.substr(1))) {
                 const Outcome outcome = carry_out(engine, state.substr(1));
                 if (outcome == Outcome::start_over) continue;

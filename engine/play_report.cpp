@@ -59,6 +59,8 @@ bool watch_sounding(Engine& engine, std::int64_t position) {
     }
     report.position = position;
     report.seen = now;
+    // A song that followed another without a gap may tell its tags only after it began.
+    if (report.tags == platform::MediaTags{}) report.tags = engine.player.Tags();
     return silent_so_far && report.started != 0;
 }
 
@@ -70,6 +72,10 @@ SongEnd end_of_played_song(const Engine& engine) {
 
 void report_song_end(Engine& engine, SongEnd how) {
     watch_sounding(engine, engine.player.Position());
+    report_song_heard_out(engine, how);
+}
+
+void report_song_heard_out(Engine& engine, SongEnd how) {
     const SongReport report = std::exchange(engine.state.report, SongReport{});
     if (report.stored_path.empty() || report.played_ms < shortest_reported_ms) return;
     const platform::DateTime now = platform::now();

@@ -27,6 +27,9 @@ SongEnd end_of_played_song(const Engine& engine);
 // The followed song ends: its line is appended to its month's report when it sounded a second or more.
 void report_song_end(Engine& engine, SongEnd how);
 
+// The same, when the player has already moved on to the next song: the followed song is not looked at again.
+void report_song_heard_out(Engine& engine, SongEnd how);
+
 // The program is closing: the open song ends as interrupted.
 void report_song_at_closing(Engine& engine);
 

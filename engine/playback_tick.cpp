@@ -6,6 +6,7 @@
 #include "engine/program_volume.h"
 #include "engine/failed_songs.h"
 #include "engine/housekeeping.h"
+#include "engine/next_song.h"
 #include "engine/play_queue.h"
 #include "engine/play_report.h"
 #include "engine/player_state.h"
@@ -111,8 +112,8 @@ void new_timetable(Engine& engine) {
 }
 
 // The playing song came to its end: log a short song, announce the next one, move the queue and the
-// recent songs on and open the next song. False when it could not be opened.
-bool song_end(Engine& engine) {
+// recent songs on.
+void move_past_song(Engine& engine) {
     const ScratchValues songs = read_scratch_values(engine);
     if (platform::now() < engine.state.short_song_deadline) {
         korvint::append_file_line(korvint::exe_folder() + cp1251("\\Короткие песни.txt"), songs.current);
@@ -137,7 +138,22 @@ bool song_end(Engine& engine) {
         korvint::save_list(recent.lines, recent.path);
     }
     prepare_queue(engine);
+}
+
+// The playing song came to its end, and the next song is opened. False when it could not be opened.
+bool song_end(Engine& engine) {
+    move_past_song(engine);
     if (!player(engine)) return false;
+    new_timetable(engine);
+    return true;
+}
+
+// The song prepared to follow without a gap sounds now: the one before it ended by itself. False when no
+// song could be opened instead of it.
+bool next_song_started(Engine& engine) {
+    report_song_heard_out(engine, SongEnd::to_the_end);
+    move_past_song(engine);
+    if (!take_prepared_song(engine)) return false;
     new_timetable(engine);
     return true;
 }
@@ -145,11 +161,15 @@ bool song_end(Engine& engine) {
 // The open song: it sounds on, or its end or a stall moves the queue on. False when the next song could
 // not be opened.
 bool follow_open_song(Engine& engine) {
+    if (engine.player.NextStarted()) return next_song_started(engine);
     const std::int64_t position = engine.player.Position();
     if (watch_sounding(engine, position)) cover_past_days_once_a_day(engine);
     const bool ended = position >= engine.player.Length();
     const bool stalled = !ended && playback_stalled(engine, position);
-    if (!ended && !stalled) return true;
+    if (!ended && !stalled) {
+        keep_next_song_prepared(engine, position);
+        return true;
+    }
     report_song_end(engine, stalled ? SongEnd::failed : end_of_played_song(engine));
     if (stalled) give_up_stalled_song(engine);
     return song_end(engine);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/failed_songs.h"
 #include "engine/play_report.h"
@@ -58,10 +59,26 @@ CalibrationItem* current_calibration_item(Engine& engine) {
     return index < engine.state.calibration_items.size() ? &engine.state.calibration_items[index] : nullptr;
 }
 
+// From now on the short-song rule times the song.
+void time_short_song(Engine& engine) {
+    engine.state.short_song_deadline = platform::now() + short_song_seconds / 86400.0;
+    engine.state.user_command = false;
+}
+
+// The song is the open one: the play report follows it, its file counts as present, and the failures in a
+// row are over.
+void song_began(Engine& engine, const std::string& song) {
+    follow_new_song(engine, song);
+    set_presence(engine, "+");
+    engine.state.failures = 0;
+    if (engine.hooks.song_opened) engine.hooks.song_opened();
+}
+
 bool open_head_song(Engine& engine) {
     korvint::error_text = cp1251("<2> Ошибка в player");
     if (!korvint::primary_copy) return false;
     EngineState& state = engine.state;
+    state.prepared_song.clear();
     state.in_schedule = engine.may_work_now();
     const std::string song = korvint::get_line(engine.lists.queue.lines, 0);
     if (song.empty()) {
@@ -69,45 +86,80 @@ bool open_head_song(Engine& engine) {
         return false;
     }
     engine.lists.follow_current_file();
-    state.current_index = engine.lists.find_current(song);
-    if (state.current_index < 0) {
+    const CheckedSong checked = check_song(engine, song);
+    state.current_index = checked.index;
+    switch (checked.check) {
+    case SongCheck::not_in_list:
         skip_head(engine, "Файл отсутствует в списке песен: ", song);
         count_failure(engine, song);
         return false;
-    }
-    const std::string& record = engine.lists.current.lines[static_cast<size_t>(state.current_index)];
-    if (songlists::song_flag(record, 1) != "+") {
+    case SongCheck::forbidden:
         skip_head(engine, "Файл запрещен для воспроизведения: ", song);
         return false;
-    }
-    const std::string resolved = korvint::locate_file(song);
-    if (!korvint::file_present(resolved)) {
+    case SongCheck::missing:
         skip_head(engine, "Файл не существует: ", song);
         set_presence(engine, "-");
         count_failure(engine, song);
         return false;
+    case SongCheck::playable: break;
     }
-    engine.player.SetFileName(resolved);
-    korvint::error_text = cp1251("<3> Невозможно открыть файл: ") + resolved;
+    engine.player.SetFileName(checked.resolved);
+    korvint::error_text = cp1251("<3> Невозможно открыть файл: ") + checked.resolved;
     if (calibrating(engine)) {
         ++state.calibration_index;
         if (CalibrationItem* item = current_calibration_item(engine)) item->open_time = platform::now();
     }
     // Before the opening: the sound that the opening prerolls already passes the gain.
-    engine.player.SetSongGain(engine.hooks.song_gain ? engine.hooks.song_gain(song) : 0);
+    engine.player.SetSongGain(song_gain(engine, song));
     engine.player.Open();
     song_opened_at_full_level(engine);
     engine.player.SetPosition(korvint::safe_int(
         read_setting(engine.lists.settings.lines, setting_position())));
     start_opened_song(engine);
-    follow_new_song(engine, song);
-    set_presence(engine, "+");
-    state.failures = 0;
-    if (engine.hooks.song_opened) engine.hooks.song_opened();
+    song_began(engine, song);
     return true;
 }
 
 }  // namespace
+
+CheckedSong check_song(Engine& engine, const std::string& song) {
+    CheckedSong checked;
+    checked.index = engine.lists.find_current(song);
+    if (checked.index < 0) return checked;
+    const std::string& record = engine.lists.current.lines[static_cast<size_t>(checked.index)];
+    if (songlists::song_flag(record, 1) != "+") {
+        checked.check = SongCheck::forbidden;
+        return checked;
+    }
+    checked.resolved = korvint::locate_file(song);
+    checked.check = korvint::file_present(checked.resolved) ? SongCheck::playable : SongCheck::missing;
+    return checked;
+}
+
+double song_gain(const Engine& engine, const std::string& song) {
+    return engine.hooks.song_gain ? engine.hooks.song_gain(song) : 0;
+}
+
+bool allowed_in_list(Engine& engine, const std::string& song) {
+    const int index = engine.lists.find_current(song);
+    return index >= 0 && songlists::song_flag(engine.lists.current.lines[static_cast<size_t>(index)], 1) == "+";
+}
+
+bool take_prepared_song(Engine& engine) {
+    EngineState& state = engine.state;
+    const std::string song = std::exchange(state.prepared_song, {});
+    state.in_schedule = engine.may_work_now();
+    engine.lists.follow_current_file();
+    if (song != korvint::get_line(engine.lists.queue.lines, 0) || !allowed_in_list(engine, song) || !state.in_schedule) {
+        engine.player.Next();
+        return player(engine);
+    }
+    state.current_index = engine.lists.find_current(song);
+    song_opened_at_full_level(engine);
+    time_short_song(engine);
+    song_began(engine, song);
+    return true;
+}
 
 bool may_play(const Engine& engine) {
     return engine.state.in_schedule || engine.state.user_command || calibrating(engine);
@@ -126,8 +178,7 @@ void start_opened_song(Engine& engine) {
         }
         if (state.calibration_index >= state.calibration_count) end_calibration(engine);
     }
-    state.short_song_deadline = platform::now() + short_song_seconds / 86400.0;
-    state.user_command = false;
+    time_short_song(engine);
 }
 
 std::string failure_key(const std::string& file) { return korvint::lower_cp1251(file); }

@@ -6,10 +6,12 @@
 #include <gst/pbutils/missing-plugins.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <future>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -120,10 +122,20 @@ void ensure_gstreamer() {
     if (!ready) throw MediaError("GStreamer cannot be started");
 }
 
+struct NextSong {
+    std::mutex mutex;
+    std::string uri;          // waiting for the playbin to ask; empty when nothing is prepared
+    std::string handed_uri;   // what the playbin was given, until it starts
+    bool withdrawn = false;   // the song handed over must not sound
+    std::atomic<double> volume{1};  // the filter's volume for the song handed over, from its first sound
+    std::atomic<bool> handed_over{false};  // handed_uri is set: for the bus, which takes no lock
+};
+
 // Calls still queued when the player goes are dropped with the relay's notifier object.
 struct EndRelay {
     QObject notifier;
     std::function<void()> handler;
+    const NextSong* next = nullptr;
 };
 
 namespace {
@@ -131,7 +143,8 @@ namespace {
 // Runs on a streaming thread; the message itself stays on the bus for poll_bus.
 GstBusSyncReply relay_end(GstBus*, GstMessage* message, gpointer relay_pointer) {
     auto* relay = static_cast<EndRelay*>(relay_pointer);
-    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS) {
+    const bool next_starts = GST_MESSAGE_TYPE(message) == GST_MESSAGE_STREAM_START && relay->next->handed_over;
+    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS || next_starts) {
         QMetaObject::invokeMethod(&relay->notifier, [relay] {
             if (relay->handler) relay->handler();
         }, Qt::QueuedConnection);
@@ -139,9 +152,35 @@ GstBusSyncReply relay_end(GstBus*, GstMessage* message, gpointer relay_pointer) 
     return GST_BUS_PASS;
 }
 
+// Runs on a streaming thread when the playbin has read the open song to its end: the uri set now is
+// played next, in the same stream of sound, without going through a stop.
+void hand_over_next(GstElement* playbin, gpointer next_pointer) {
+    auto* next = static_cast<NextSong*>(next_pointer);
+    std::lock_guard lock(next->mutex);
+    if (next->uri.empty()) return;
+    g_object_set(playbin, "uri", next->uri.c_str(), nullptr);
+    next->handed_uri = std::exchange(next->uri, {});
+    next->withdrawn = false;
+    next->handed_over = true;
+}
+
+// Runs on the streaming thread for what enters the audio filter: the song handed over gets its own gain
+// from its first sample on. The filter runs ahead of the output, so this cannot wait for the window thread.
+GstPadProbeReturn take_next_gain(GstPad* pad, GstPadProbeInfo* info, gpointer next_pointer) {
+    const auto* next = static_cast<const NextSong*>(next_pointer);
+    if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_STREAM_START && next->handed_over) {
+        GstObject* volume = gst_pad_get_parent(pad);
+        g_object_set(volume, "volume", next->volume.load(), nullptr);
+        gst_object_unref(volume);
+    }
+    return GST_PAD_PROBE_OK;
+}
+
 }  // namespace
 
-GstMediaPlayer::GstMediaPlayer() : end_relay_(std::make_unique<EndRelay>()) {}
+GstMediaPlayer::GstMediaPlayer() : end_relay_(std::make_unique<EndRelay>()), next_(std::make_unique<NextSong>()) {
+    end_relay_->next = next_.get();
+}
 
 GstMediaPlayer::~GstMediaPlayer() {
     if (!playbin_) return;
@@ -160,6 +199,7 @@ void GstMediaPlayer::Open() {
     if (!native) throw MediaError("no drive holds " + FileName());
     if (!playbin_) make_pipeline();
     envelope_->hold(1);
+    envelope_->silence_next_stream(false);
     gchar* uri = gst_filename_to_uri(native->c_str(), nullptr);
     g_object_set(playbin_, "uri", uri, nullptr);
     g_free(uri);
@@ -187,10 +227,14 @@ void GstMediaPlayer::make_pipeline() {
     }
     g_object_set(playbin_, "flags", play_flags_audio_only, "audio-filter", filter, nullptr);
     g_signal_connect(playbin_, "deep-element-added", G_CALLBACK(limit_output_queue), nullptr);
+    g_signal_connect(playbin_, "about-to-finish", G_CALLBACK(hand_over_next), next_.get());
     envelope_ = std::make_unique<SoundEnvelope>();
     if (GstElement* sink = audio_output()) g_object_set(playbin_, "audio-sink", envelope_->before(sink), nullptr);
     volume_ = volume;
     apply_volume();
+    GstPad* filter_input = gst_element_get_static_pad(volume_, "sink");
+    gst_pad_add_probe(filter_input, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, take_next_gain, next_.get(), nullptr);
+    gst_object_unref(filter_input);
     bus_ = gst_element_get_bus(playbin_);
     gst_bus_set_sync_handler(bus_, relay_end, end_relay_.get(), nullptr);
 }
@@ -206,10 +250,12 @@ void GstMediaPlayer::SetSongGain(double decibels) {
 }
 
 void GstMediaPlayer::apply_volume() {
-    if (!volume_) return;
+    if (volume_) g_object_set(volume_, "volume", volume_factor(song_gain_db_), nullptr);
+}
+
+double GstMediaPlayer::volume_factor(double song_gain_db) const {
     // The volume element takes at most 10 (+20 dB); a gain beyond that is a measure gone wrong.
-    const double factor = std::clamp(volume_level_ * std::pow(10.0, song_gain_db_ / 20.0), 0.0, 10.0);
-    g_object_set(volume_, "volume", factor, nullptr);
+    return std::clamp(volume_level_ * std::pow(10.0, song_gain_db / 20.0), 0.0, 10.0);
 }
 
 void GstMediaPlayer::Close() {
@@ -218,6 +264,13 @@ void GstMediaPlayer::Close() {
 }
 
 void GstMediaPlayer::forget_song() {
+    PrepareNext("", 0);
+    {
+        std::lock_guard lock(next_->mutex);
+        next_->handed_uri.clear();
+        next_->handed_over = false;
+    }
+    next_started_ = false;
     drop_length_pass();
     held_position_.reset();
     open_ = false;
@@ -232,6 +285,11 @@ void GstMediaPlayer::Reset() {
     if (!playbin_) return;
     gst_bus_set_sync_handler(bus_, nullptr, nullptr, nullptr);
     gst_object_unref(std::exchange(bus_, nullptr));
+    g_signal_handlers_disconnect_by_data(playbin_, next_.get());
+    {
+        // The old pipeline's last look for a next song, if one runs, ends before the lock is had.
+        std::lock_guard lock(next_->mutex);
+    }
     volume_ = nullptr;  // goes with the old pipeline; the next one gets a filter of its own
     // Stopping a pipeline waits for its streaming threads, and one that hangs in a stuck device would hold
     // the program with it: the old pipeline is stopped and freed on a thread of its own.
@@ -263,13 +321,15 @@ bool GstMediaPlayer::wait_for_preroll() {
         GstMessage* message = gst_bus_timed_pop_filtered(
             bus_, deadline - now,
             static_cast<GstMessageType>(GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_ERROR | GST_MESSAGE_ELEMENT |
-                                        GST_MESSAGE_EOS | GST_MESSAGE_DURATION_CHANGED | GST_MESSAGE_TAG));
+                                        GST_MESSAGE_EOS | GST_MESSAGE_DURATION_CHANGED | GST_MESSAGE_TAG |
+                                        GST_MESSAGE_STREAM_START));
         if (!message) break;
         switch (GST_MESSAGE_TYPE(message)) {
         case GST_MESSAGE_ASYNC_DONE: done = true; break;
         case GST_MESSAGE_ERROR: failed = true; break;
         case GST_MESSAGE_ELEMENT: failed = gst_is_missing_plugin_message(message); break;
         case GST_MESSAGE_TAG: take_tags(message); break;
+        case GST_MESSAGE_STREAM_START: take_stream_start(); break;
         case GST_MESSAGE_EOS:
             ended_ = true;
             done = true;
@@ -285,9 +345,12 @@ void GstMediaPlayer::poll_bus() {
     // Asked before every answer of the player, many times a second: most often nothing is waiting.
     if (!playbin_ || !gst_bus_have_pending(bus_)) return;
     while (GstMessage* message = gst_bus_pop_filtered(
-               bus_, static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR | GST_MESSAGE_DURATION_CHANGED))) {
+               bus_, static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR | GST_MESSAGE_DURATION_CHANGED |
+                                                 GST_MESSAGE_STREAM_START | GST_MESSAGE_TAG))) {
         switch (GST_MESSAGE_TYPE(message)) {
         case GST_MESSAGE_DURATION_CHANGED: refresh_length(); break;
+        case GST_MESSAGE_STREAM_START: take_stream_start(); break;
+        case GST_MESSAGE_TAG: take_tags(message); break;
         default:
             // A decoding error in the middle of a song ends it: the next song comes, instead of the
             // program waiting forever for an end that never comes.
@@ -300,6 +363,61 @@ void GstMediaPlayer::poll_bus() {
         }
         gst_message_unref(message);
     }
+}
+
+void GstMediaPlayer::PrepareNext(const std::string& file, double decibels) {
+    const auto native = file.empty() || !open_ || ended_ ? std::nullopt : drive_table().native_path(file);
+    gchar* uri = native ? gst_filename_to_uri(native->c_str(), nullptr) : nullptr;
+    std::lock_guard lock(next_->mutex);
+    next_->uri.clear();
+    // A song already handed over sounds only when it is the one prepared now.
+    next_->withdrawn = !uri || next_->handed_uri != uri;
+    if (!next_->handed_uri.empty() && envelope_) envelope_->silence_next_stream(next_->withdrawn);
+    if (uri && next_->handed_uri.empty()) next_->uri = uri;
+    g_free(uri);
+    next_->volume = volume_factor(decibels);
+    next_file_ = native ? file : std::string();
+    next_native_ = native.value_or(std::filesystem::path());
+    next_gain_db_ = decibels;
+}
+
+bool GstMediaPlayer::NextStarted() {
+    poll_bus();
+    return std::exchange(next_started_, false);
+}
+
+void GstMediaPlayer::take_stream_start() {
+    bool withdrawn = false;
+    {
+        std::lock_guard lock(next_->mutex);
+        if (next_->handed_uri.empty()) return;
+        next_->handed_uri.clear();
+        next_->handed_over = false;
+        withdrawn = next_->withdrawn;
+    }
+    if (!withdrawn && !next_file_.empty()) {
+        begin_next_song();
+        return;
+    }
+    // The open song has ended, and what follows it is not wanted: the next song is opened as usual.
+    set_paused_or_playing(false);
+    ended_ = true;
+    mode_ = MediaMode::stopped;
+}
+
+void GstMediaPlayer::begin_next_song() {
+    drop_length_pass();
+    held_position_.reset();
+    SetFileName(std::exchange(next_file_, {}));
+    tags_ = {};
+    length_ = 0;
+    song_gain_db_ = next_gain_db_;
+    apply_volume();
+    // Its sound has already begun at the level the open song had; the fades of the song before are over.
+    envelope_->hold_target();
+    refresh_length();
+    if (length_ == 0) start_length_pass(next_native_);
+    next_started_ = true;
 }
 
 void GstMediaPlayer::refresh_length() {

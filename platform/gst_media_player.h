@@ -21,6 +21,8 @@ namespace platform {
 
 // Hands the end of a song from GStreamer's streaming thread to the user-interface thread.
 struct EndRelay;
+// The song prepared to follow the open one, as the streaming thread that hands it to the playbin sees it.
+struct NextSong;
 
 class GstMediaPlayer : public MediaPlayer {
 public:
@@ -56,12 +58,17 @@ public:
     void SetEndHandler(std::function<void()> handler) override;
     void SetVolume(double level) override;
     void SetSongGain(double decibels) override;
+    // The prepared song is handed to the playbin when it has read the open song to its end (its
+    // "about-to-finish"), and sounds right after the open song's last sample.
+    void PrepareNext(const std::string& file, double decibels) override;
+    bool NextStarted() override;
 
 private:
     // The playbin with its audio filter and output, made at the first Open and after a Reset.
     void make_pipeline();
     // Sets the filter's volume element to the program volume times the song's gain.
     void apply_volume();
+    double volume_factor(double song_gain_db) const;
     // Takes every waiting message off the bus: the end of the song, errors, corrected lengths.
     void poll_bus();
     // Waits until a state change or a flushing seek has prerolled; false on an error or time-out.
@@ -70,6 +77,11 @@ private:
     // The player's view of the song goes; the pipeline stays as it is.
     void forget_song();
     void take_tags(GstMessage* message);
+    // A stream began at the output: a prepared song that was handed over starts now, or, withdrawn,
+    // ends the open song instead.
+    void take_stream_start();
+    // The prepared song becomes the open one.
+    void begin_next_song();
     void refresh_length();
     // Reads the length the measuring player's way on a thread of its own, for songs whose length the
     // playbin learns only while playing (mp3 without a header that states it): the pass takes tens of
@@ -90,6 +102,11 @@ private:
     double volume_level_ = 1.0;
     double song_gain_db_ = 0;
     std::unique_ptr<EndRelay> end_relay_;
+    std::unique_ptr<NextSong> next_;
+    std::string next_file_;  // the prepared song's drive path, kept until it starts or another is prepared
+    std::filesystem::path next_native_;
+    double next_gain_db_ = 0;
+    bool next_started_ = false;
     std::unique_ptr<GstMeasuringPlayer> estimator_;
     // Made with the pipeline, in its audio filter, and gone with it.
     std::unique_ptr<SoundEnvelope> envelope_;

@@ -71,9 +71,22 @@ public:
     // True until the end of the last fade has been heard.
     virtual bool Fading() { return false; }
 
-    // Asks to be told, on the user-interface thread, as soon as a song ends by itself, so that the next
-    // one need not wait for the next tick. Players that cannot tell ignore it.
+    // Asks to be told, on the user-interface thread, as soon as a song ends by itself or a prepared song
+    // starts, so that neither need wait for the next tick. Players that cannot tell ignore it.
     virtual void SetEndHandler(std::function<void()> handler) { (void)handler; }
+
+    // The song (a drive path) that follows the open one with no gap when the open one ends by itself, with
+    // its gain in decibels (as SetSongGain's, from its first sound on); an empty path withdraws what was
+    // prepared, and so do Open, Close and Reset. A withdrawn song that the
+    // player had already begun to read never sounds: the open song then ends as one with nothing prepared
+    // does. A player that cannot follow without a gap ignores it, and the next song is opened as usual.
+    virtual void PrepareNext(const std::string& file, double decibels) {
+        (void)file;
+        (void)decibels;
+    }
+    // True once, when the prepared song has begun to sound: the one before it has ended, and the prepared
+    // song is now the open one (FileName, Length, Tags and Position are its own), playing.
+    virtual bool NextStarted() { return false; }
 
     // The program volume, 0.0 (silent) to 1.0 (as the song was mastered); it holds for every song until it
     // is set again. The system's mixer is never touched.

@@ -12,6 +12,8 @@ struct SoundClock {
     GstSegment segment;  // the streaming thread's alone
     // The song time of the next sound the element makes, in ns; -1 before any.
     std::atomic<std::int64_t> next_ns{-1};
+    std::atomic<bool> silence_next_stream{false};
+    std::atomic<bool> silenced{false};  // the stream now passing is thrown away
 };
 
 namespace {
@@ -23,12 +25,15 @@ constexpr std::int64_t ns_per_ms = 1000000;
 GstPadProbeReturn watch_output(GstPad*, GstPadProbeInfo* info, gpointer clock_pointer) {
     auto* clock = static_cast<SoundClock*>(clock_pointer);
     if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_BUFFER) {
+        if (clock->silenced) return GST_PAD_PROBE_DROP;
         GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
         if (!GST_BUFFER_PTS_IS_VALID(buffer) || clock->segment.format != GST_FORMAT_TIME) return GST_PAD_PROBE_OK;
         const GstClockTime end = GST_BUFFER_PTS(buffer) + (GST_BUFFER_DURATION_IS_VALID(buffer) ? GST_BUFFER_DURATION(buffer) : 0);
         const guint64 song_time = gst_segment_to_stream_time(&clock->segment, GST_FORMAT_TIME, end);
         if (song_time != GST_CLOCK_TIME_NONE) clock->next_ns = static_cast<std::int64_t>(song_time);
-    } else if (GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info); GST_EVENT_TYPE(event) == GST_EVENT_SEGMENT) {
+    } else if (GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info); GST_EVENT_TYPE(event) == GST_EVENT_STREAM_START) {
+        if (clock->silence_next_stream.exchange(false)) clock->silenced = true;
+    } else if (GST_EVENT_TYPE(event) == GST_EVENT_SEGMENT) {
         const GstSegment* segment = nullptr;
         gst_event_parse_segment(event, &segment);
         gst_segment_copy_into(segment, &clock->segment);
@@ -86,6 +91,11 @@ void SoundEnvelope::set_points(double from, std::int64_t at_ns, double to, std::
     gst_timed_value_control_source_set(points, 0, from);
     gst_timed_value_control_source_set(points, static_cast<GstClockTime>(at_ns), from);
     gst_timed_value_control_source_set(points, static_cast<GstClockTime>(end_ns), to);
+}
+
+void SoundEnvelope::silence_next_stream(bool silenced) {
+    clock_->silence_next_stream = silenced;
+    if (!silenced) clock_->silenced = false;
 }
 
 void SoundEnvelope::hold(double level) {

@@ -31,6 +31,9 @@ public:
     // The level stands at `level` (0 silent, 1 full) for every sound from now on, whatever its time: a
     // new song, or a seek, which keeps the level a fade was heading for.
     void hold(double level);
+    // Whether the next stream of sound that reaches the element (a song that follows the playing one in
+    // the same pipeline) is thrown away rather than heard. False lets a stream thrown away be heard again.
+    void silence_next_stream(bool silenced);
     void hold_target() { hold(target_); }
     // From the next sound the element makes, the level goes from where it stands to `level` over `ms`.
     void fade_to(double level, std::int64_t ms);

@@ -16,6 +16,7 @@
 #include "platform/gst_media_player.h"
 #include "tests/support/audio_files.h"
 #include "tests/support/program_folder_fixture.h"
+#include "tests/support/render_log.h"
 
 using namespace platform;
 using testing_support::ProgramFolder;
@@ -251,6 +252,62 @@ TEST_F(RealPlayer, TagsAreReadWhileOpening) {
     EXPECT_EQ(player.Tags(), (MediaTags{cp1251("Песня ?"), cp1251("Ёлка"), "RUA011900001", cp1251("Альбом")}));
     open("song.wav");
     EXPECT_EQ(player.Tags(), MediaTags{}) << "a song without tags has none of the one before";
+}
+
+// Two short songs, the second prepared while the first plays: the second's first sound follows the first's
+// last one on the pipeline's running clock, with no stop between them, and the player then holds the second.
+TEST_F(RealPlayer, APreparedSongFollowsTheOpenOneWithoutAGap) {
+    setenv("MELODRONIK_AUDIO_SINK", "fakesink sync=true signal-handoffs=true", 1);
+    testing_support::RenderLog log;
+    open("short.mp3");
+    player.Play();
+    player.PrepareNext(folder->file("tagged.wav"), 0);
+    QElapsedTimer clock;
+    clock.start();
+    bool started = false;
+    while (!(started = player.NextStarted()) && clock.elapsed() < 5000) wait_ms(10);
+    setenv("MELODRONIK_AUDIO_SINK", "fakesink sync=true", 1);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(player.FileName(), folder->file("tagged.wav"));
+    EXPECT_EQ(player.Mode(), MediaMode::playing);
+    while (player.Position() < player.Length() && clock.elapsed() < 5000) wait_ms(10);
+    EXPECT_EQ(player.Tags().isrc, "RUA011900001");
+
+    const std::vector<testing_support::Rendered> buffers = log.take();
+    std::vector<size_t> starts;
+    for (size_t k = 1; k < buffers.size(); ++k) {
+        if (testing_support::starts_song(buffers, k)) starts.push_back(k);
+    }
+    ASSERT_EQ(starts.size(), 1u);
+    const testing_support::Rendered& last = buffers[starts[0] - 1];
+    EXPECT_NEAR(static_cast<double>(buffers[starts[0]].running), static_cast<double>(last.running + last.duration),
+                static_cast<double>(GST_MSECOND));
+}
+
+// A song withdrawn at once, or after the playbin has taken it (it reads a short song to its end at
+// once), never sounds: the open song ends as one with nothing prepared.
+TEST_F(RealPlayer, AWithdrawnSongNeverSounds) {
+    setenv("MELODRONIK_AUDIO_SINK", "fakesink sync=true signal-handoffs=true", 1);
+    for (const int withdrawn_after_ms : {0, 250}) {
+        testing_support::RenderLog log;
+        open("short.mp3");
+        player.Play();
+        player.PrepareNext(folder->file("tagged.wav"), 0);
+        wait_ms(withdrawn_after_ms);
+        player.PrepareNext("", 0);
+        QElapsedTimer clock;
+        clock.start();
+        while (player.Position() < player.Length() && clock.elapsed() < 3000) wait_ms(10);
+        wait_ms(100);
+        EXPECT_FALSE(player.NextStarted()) << withdrawn_after_ms;
+        EXPECT_EQ(player.FileName(), folder->file("short.mp3")) << withdrawn_after_ms;
+        EXPECT_EQ(player.Position(), player.Length()) << withdrawn_after_ms;
+        const std::vector<testing_support::Rendered> buffers = log.take();
+        for (size_t k = 1; k < buffers.size(); ++k) {
+            EXPECT_FALSE(testing_support::starts_song(buffers, k)) << withdrawn_after_ms << " ms: sounded";
+        }
+    }
+    setenv("MELODRONIK_AUDIO_SINK", "fakesink sync=true", 1);
 }
 
 TEST_F(RealPlayer, AResetPlayerPlaysTheNextSongOnANewOutput) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/media_player.h"
@@ -28,22 +29,26 @@ public:
     bool slow_fades = false;
     double level = 1;                 // the level the last fade was heading for: 0 silent, 1 full
     std::vector<std::string> fades;   // "Out 1000 at 5000", "In 500 at 5000": length and song position
+    // Follows a song with the prepared one when set; otherwise preparing does nothing, as in a player
+    // that cannot.
+    bool gapless = false;
+    std::string prepared;              // the FileName that follows the open song; empty when none
+    std::vector<std::string> preparations;  // every PrepareNext, withdrawals ("") too
 
     void Open() override {
         calls.push_back("Open " + FileName());
         if (while_opening) while_opening();
         open_ = false;
+        prepared.clear();
         mode_ = platform::MediaMode::not_ready;
         if (unplayable.count(FileName())) throw platform::MediaError("cannot play " + FileName());
-        open_ = true;
-        position_ = 0;
-        level = 1;
-        fade_end_ = -1;
-        const auto known = lengths.find(FileName());
-        length_ = known == lengths.end() ? default_length : known->second;
-        mode_ = platform::MediaMode::stopped;
+        begin(platform::MediaMode::stopped);
     }
-    void Close() override { record("Close", platform::MediaMode::not_ready); open_ = false; }
+    void Close() override {
+        record("Close", platform::MediaMode::not_ready);
+        open_ = false;
+        prepared.clear();
+    }
     void Play() override { record("Play", platform::MediaMode::playing); }
     void Pause() override {
         calls.push_back("Pause");
@@ -84,16 +89,42 @@ public:
     void Reset() override {
         record("Reset", platform::MediaMode::not_ready);
         open_ = false;
+        prepared.clear();
     }
+    void PrepareNext(const std::string& file, double decibels) override {
+        preparations.push_back(file);
+        if (gapless) prepared = open_ ? file : "";
+        prepared_gain_ = decibels;
+    }
+    bool NextStarted() override { return std::exchange(next_started_, false); }
 
-    // Lets the playing song run on; at its end the player stops with the position at the length.
+    // Lets the playing song run on; at its end the player stops with the position at the length, or goes
+    // on with the prepared song.
     void advance(std::int64_t ms) {
         if (mode_ != platform::MediaMode::playing) return;
+        const std::int64_t beyond = position_ + ms - length_;
         position_ = std::min(position_ + ms, length_);
-        if (position_ == length_) mode_ = platform::MediaMode::stopped;
+        if (position_ < length_) return;
+        mode_ = platform::MediaMode::stopped;
+        if (prepared.empty() || unplayable.count(prepared)) return;
+        SetFileName(std::exchange(prepared, {}));
+        calls.push_back("Next started " + FileName());
+        song_gain = prepared_gain_;
+        begin(platform::MediaMode::playing);
+        position_ = std::min(beyond, length_);
+        next_started_ = true;
     }
 
 private:
+    void begin(platform::MediaMode mode) {
+        open_ = true;
+        position_ = 0;
+        level = 1;
+        fade_end_ = -1;
+        const auto known = lengths.find(FileName());
+        length_ = known == lengths.end() ? default_length : known->second;
+        mode_ = mode;
+    }
     void fade(const char* kind, double to, std::int64_t ms) {
         fades.push_back(std::string(kind) + " " + std::to_string(ms) + " at " + std::to_string(position_));
         level = to;
@@ -105,6 +136,8 @@ private:
     }
 
     bool open_ = false;
+    bool next_started_ = false;
+    double prepared_gain_ = 0;
     std::int64_t position_ = 0;
     std::int64_t length_ = 0;
     std::int64_t fade_end_ = -1;
