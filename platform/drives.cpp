@@ -268,7 +268,7 @@ std::optional<fs::path> entry_in_other_case(const fs::path& folder, std::string_
     if (seen && known != folder_answers().end() && trusted(known->second.seen)) {
         if (!known->second.entry) return std::nullopt;
         const fs::directory_entry entry(*known->second.entry, error);
-        if (fs::exists(entry.symlink_status(error)) && taken(entry)) return entry.path();
+        if (!error && taken(entry)) return entry.path();
     }
     bool named_any = false;
     auto found = listed_entry(folder, name, taken, named_any);
@@ -286,8 +286,10 @@ std::optional<fs::path> entry_in_other_case(const fs::path& folder, std::string_
 std::optional<fs::path> entry_named(const fs::path& folder, std::string_view name, const EntryTest& accepted) {
     const auto taken = [&](const fs::directory_entry& entry) { return !accepted || accepted(entry); };
     std::error_code error;
+    // An entry made of a path that is not there holds an empty path and no status (the error says so):
+    // asking for its status again would look at the disk for nothing.
     const fs::directory_entry exact(folder / to_utf8(name), error);
-    if (fs::exists(exact.symlink_status(error)) && taken(exact)) return exact.path();
+    if (!error && taken(exact)) return exact.path();
     return entry_in_other_case(folder, name, taken);
 }
 
@@ -340,11 +342,20 @@ const std::optional<fs::path>& DriveTable::spelt_exactly(const fs::path& root, s
     return spellings_.emplace(std::move(key), exact_spelling(root, relative)).first->second;
 }
 
+const Drive* DriveTable::drive_of(std::string_view drive_path) const {
+    return drive_path.size() < 2 || drive_path[1] != ':' ? nullptr : find(drive_path[0]);
+}
+
 std::optional<fs::path> DriveTable::native_path(std::string_view drive_path) const {
-    if (drive_path.size() < 2 || drive_path[1] != ':') return std::nullopt;
-    const Drive* drive = find(drive_path[0]);
+    const Drive* drive = drive_of(drive_path);
     if (!drive) return std::nullopt;
     return resolved_path(drive->root, drive_path.substr(2));
+}
+
+std::optional<fs::path> DriveTable::exact_native_path(std::string_view drive_path) const {
+    const Drive* drive = drive_of(drive_path);
+    if (!drive) return std::nullopt;
+    return spelt_exactly(drive->root, drive_path.substr(2));
 }
 
 fs::path DriveTable::resolved_path(const fs::path& root, std::string_view relative) const {
