@@ -21,7 +21,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/melodronik-chain-bench-XXXXXX")
 port=$((10000 + ($$ % 80) * 120))  # below the ports the system gives connections
 instances=()
 programs=()
-trap end_chain EXIT
+trap '[ -z "${watcher:-}" ] || kill "$watcher" 2> /dev/null; end_chain' EXIT
 trap 'exit 130' INT TERM
 fail() { echo "chain_bench: $*" >&2; exit 1; }
 
@@ -41,52 +41,53 @@ echo "set-up of $shops shops: $((SECONDS - set_up)) s; load average $(cut -d' ' 
 # The processes of shop N's Syncthing (the one that serves and, where it runs, its monitor).
 syncthing_of() { pgrep -f "syncthing serve --home $work/chain-shop$1/syncthing"; }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2> /dev/null || echo 0; }
-position() {
-    local lines=()
-    mapfile -t -n 4 lines < "$work/melo-chain-shop$1/Конфигурация.tmp" 2> /dev/null
-    echo "${lines[3]%$'\r'}"
-}
 
 syncthings=()
 for shop in $(seq 1 "$shops"); do mapfile -t -O "${#syncthings[@]}" syncthings < <(syncthing_of "$shop"); done
 declare -A ticks_before
 for pid in "${syncthings[@]}" "${programs[@]}"; do ticks_before[$pid]=$(cpu_ticks "$pid"); done
 
-declare -A last_position last_move
-longest_still=0
-longest_gap=0  # between two looks: a standstill shorter than this cannot be told from none
-last_look=0
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-look_at_positions() {
-    local shop now value still
-    now=$(now_ms)
-    [ "$last_look" = 0 ] || [ $((now - last_look)) -le "$longest_gap" ] || longest_gap=$((now - last_look))
-    last_look=$now
-    for shop in $(seq 1 "$shops"); do
-        value=$(position "$shop")
-        if [ "$value" != "${last_position[$shop]:-}" ]; then
-            last_position[$shop]=$value
-            last_move[$shop]=$now
-        fi
-        still=$((now - ${last_move[$shop]:-$now}))
-        [ "$still" -le "$longest_still" ] || longest_still=$still
+now_ms() { echo $((${EPOCHREALTIME/./} / 1000)); }
+# Watches every shop's song position from the change on, with shell builtins only so that a look at every
+# shop takes milliseconds even on a loaded machine, and keeps the longest standstill and the longest time
+# between two looks (a standstill shorter than that cannot be told from none) in $work/standstill.
+watch_positions() {
+    local -A last_position last_move
+    local shop now value lines longest_still=0 longest_gap=0 last_look=0
+    while :; do
+        now=$((${EPOCHREALTIME/./} / 1000))
+        ((last_look == 0 || now - last_look <= longest_gap)) || longest_gap=$((now - last_look))
+        last_look=$now
+        for ((shop = 1; shop <= shops; shop++)); do
+            lines=()
+            mapfile -t -n 4 lines < "$work/melo-chain-shop$shop/Конфигурация.tmp" 2> /dev/null
+            value=${lines[3]:-}
+            if [ "$value" != "${last_position[$shop]:-}" ]; then
+                last_position[$shop]=$value
+                last_move[$shop]=$now
+            fi
+            ((now - ${last_move[$shop]} <= longest_still)) || longest_still=$((now - ${last_move[$shop]}))
+        done
+        echo "$longest_still $longest_gap" > "$work/standstill.new" && mv "$work/standstill.new" "$work/standstill"
+        sleep 0.2
     done
 }
-look_at_positions
-
+watch_positions &
+watcher=$!
 change_chain
 changed_ms=$(now_ms)
 waiting=$(seq 1 "$shops")
 while [ -n "$waiting" ]; do
     [ $(($(now_ms) - changed_ms)) -lt 600000 ] || fail "not every shop took the change in 10 minutes"
-    look_at_positions
     left=""
     for shop in $waiting; do holds_change "$shop" || left+="$shop "; done
     waiting=$left
     sleep 0.5
 done
 took_s=$(echo "scale=1; ($(now_ms) - $changed_ms) / 1000" | bc)
-for _ in $(seq 1 40); do look_at_positions; sleep 0.5; done
+sleep 20
+kill "$watcher"
+read -r longest_still longest_gap < "$work/standstill"
 window_s=$(echo "scale=3; ($(now_ms) - $changed_ms) / 1000" | bc)
 
 hz=$(getconf CLK_TCK)

@@ -33,7 +33,7 @@ start_office() {
     "$chain" office "$office" --gui "127.0.0.1:$port" --listen "tcp://127.0.0.1:$((port + 1))" "${chain_options[@]}" \
         > "$work/office.out" 2>&1 &
     instances+=($!)
-    wait_until 300 grep -q '^Office device ID: ' "$work/office.out" || return 1
+    wait_until 300 grep -qs '^Office device ID: ' "$work/office.out" || return 1
     office_id=$(sed -n 's/^Office device ID: //p' "$work/office.out")
 }
 
@@ -49,7 +49,7 @@ join_shop() {
         --folder "$work/chain-shop$shop" --program-folder "$folder" --gui "127.0.0.1:$((port + 2 * shop))" \
         --listen "tcp://127.0.0.1:$((port + 2 * shop + 1))" "${chain_options[@]}" > "$work/shop$shop.out" 2>&1 &
     instances+=($!)
-    wait_until 300 grep -q '^Shop device ID: ' "$work/shop$shop.out" || return 1
+    wait_until 300 grep -qs '^Shop device ID: ' "$work/shop$shop.out" || return 1
     "$chain" office accept "$(sed -n 's/^Shop device ID: //p' "$work/shop$shop.out")" "Магазин $shop" --folder "$office" > /dev/null
 }
 
