@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <string_view>
 
 #include "app/command_line.h"
 #include "app/malloc_arenas.h"
@@ -12,6 +13,7 @@
 #include "korvint/dialog_seam.h"
 #include "korvint/forms.h"
 #include "korvint/widget_dialogs.h"
+#include "platform/loudness_process.h"
 
 namespace {
 
@@ -29,6 +31,10 @@ void quiet_headless_warnings() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The program's own loudness measuring process, started by the program itself.
+    if (argc == 2 && std::string_view(argv[1]) == platform::loudness_service_option) {
+        return platform::serve_loudness_measures();
+    }
     app::limit_malloc_arenas();
     const std::string program_name = std::filesystem::path(argv[0]).filename().string();
     if (const auto exit_code = app::answer_command_line(program_name, {argv + 1, argv + argc}, std::cout, std::cerr)) {

@@ -20,6 +20,7 @@
 #include "korvint/single_instance.h"
 #include "korvint/text_store.h"
 #include "platform/cp1251.h"
+#include "platform/loudness_process.h"
 
 namespace app {
 namespace {
@@ -46,6 +47,18 @@ std::unique_ptr<QSocketNotifier> watch_stop_signals(std::function<void()> close)
     return notifier;
 }
 
+// The primary copy measures the loudness of its songs in the background, in a process of its own; a song
+// that could not be measured plays at the median gain.
+std::unique_ptr<engine::LoudnessKeeper> keep_loudness(engine::Engine& engine) {
+    auto meter = std::make_shared<platform::LoudnessMeter>();
+    auto keeper = std::make_unique<engine::LoudnessKeeper>(
+        engine, [meter](const std::filesystem::path& file, const std::function<platform::MeasureStep()>& next) {
+            return meter->measure(file, next);
+        });
+    engine.hooks.song_gain = [keeper = keeper.get()](const std::string& song) { return keeper->gain_for(song); };
+    return keeper;
+}
+
 }  // namespace
 
 Program::LibraryStart::LibraryStart() {
@@ -69,6 +82,7 @@ bool Program::start() {
     windows_ = std::make_unique<windows::ProgramWindows>(engine_, schedule_, *mini_, [this] { close(); });
     engine_.hooks.restart_program = restart_program;
     engine_.hooks.song_opened = give_back_free_memory;
+    if (korvint::primary_copy) loudness_ = keep_loudness(engine_);
     start_engine(engine_);
     windows_->driver.follow_engine();
     if (korvint::primary_copy) mpris_ = std::make_unique<MprisService>(engine_, windows_->driver);

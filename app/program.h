@@ -11,6 +11,7 @@
 
 #include "app/mpris.h"
 #include "engine/engine.h"
+#include "engine/loudness_keeper.h"
 #include "korvint/foto_autor.h"
 #include "korvint/raspisanie.h"
 #include "korvint/scratch_file.h"
@@ -50,6 +51,8 @@ private:
     platform::GstMeasuringPlayer measuring_;
     korvint::TRaspisanie schedule_;
     engine::Engine engine_;
+    // Primary copy only; its gain hook on the engine goes with it, after the windows that drive the ticks.
+    std::unique_ptr<engine::LoudnessKeeper> loudness_;
     std::unique_ptr<windows::TForm1> mini_;
     std::unique_ptr<windows::ProgramWindows> windows_;
     std::unique_ptr<MprisService> mpris_;  // primary copy only; goes before the windows' tick driver

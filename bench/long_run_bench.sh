@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs the program for a while (default 600 s) over 120 generated 5-second songs in list order, audio to
+# Runs the program for a while (default 600 s, from the moment its background loudness measure has measured
+# every song) over 120 generated 5-second songs in list order, audio to
 # "fakesink sync=true", and beside it, in the same window, a bare gst-launch-1.0 playbin playing the same
 # songs one after another, a process per song. Both run at the same time, so other work on the machine
 # weighs on both alike. A third process in the same window, build/bench/prescribed_writes, does nothing but
@@ -48,6 +49,11 @@ QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$folder/runtime" "$(dirname "$executa
     "$folder/writes" > /dev/null 2>&1 &
 writes=$!
 sleep 5
+# The window starts once the background loudness measure has measured every song (a line a song).
+for _ in $(seq 1 120); do
+    [ "$(wc -l 2> /dev/null < "$folder/Громкость мелодий.txt" || echo 0)" -ge 120 ] && break
+    sleep 1
+done
 start_cpu=$(cpu_ticks $program)
 start_writes=$(cpu_ticks $writes)
 start_rss=$(rss_kb $program)

@@ -235,6 +235,7 @@ struct Hooks {
     std::function<void()> updater_dialog;    // CheckBox2 switched on
     std::function<void()> display_tick;      // the mini window's display tick, once, when CheckBox4 changed
     std::function<void()> song_opened;       // the player opened another song; the one before is closed
+    std::function<double(const std::string&)> song_gain;  // the loudness gain in dB of a song (stored path)
 };
 
 // Width of the mini window's song label and its font size, for the progress values.

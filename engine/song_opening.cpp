@@ -93,6 +93,8 @@ bool open_head_song(Engine& engine) {
         ++state.calibration_index;
         if (CalibrationItem* item = current_calibration_item(engine)) item->open_time = platform::now();
     }
+    // Before the opening: the sound that the opening prerolls already passes the gain.
+    engine.player.SetSongGain(engine.hooks.song_gain ? engine.hooks.song_gain(song) : 0);
     engine.player.Open();
     song_opened_at_full_level(engine);
     engine.player.SetPosition(korvint::safe_int(

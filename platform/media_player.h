@@ -78,8 +78,8 @@ public:
     // The program volume, 0.0 (silent) to 1.0 (as the song was mastered); it holds for every song until it
     // is set again. The system's mixer is never touched.
     virtual void SetVolume(double level) = 0;
-    // The gain that brings the open song to the wanted loudness, in decibels (0: none). Set after Open and
-    // before Play; a new Open keeps it until it is set again.
+    // The gain that brings a song to the wanted loudness, in decibels (0: none), at once on what plays. Set
+    // before Open, whose preroll already passes it; a new Open keeps it until it is set again.
     virtual void SetSongGain(double decibels) = 0;
 
 private:

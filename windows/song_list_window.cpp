@@ -326,6 +326,7 @@ void TForm5::check_list_name() {
 std::optional<korvint::TextList> TForm5::scan_with_progress(const std::string& folder) {
     if (scanning_) return std::nullopt;
     scanning_ = true;
+    const korvint::FileWork work;
     korvint::TextList scanned;
     songlists::FolderScan scan{scanned, 0, [this](const std::string& shown_folder, int count) {
                                    panels_[0]->setText(korvint::shown_path(shown_folder));
@@ -356,8 +357,12 @@ void TForm5::start_build() {
     const bool started = build_.start(std::move(*scanned), target, copy_old_values, keep_new_songs, confirm);
     show_status(0, build_.status(0));
     Timer2.stop();
-    if (started) Timer1.start();
-    else Timer1.stop();
+    if (started) {
+        building_work_.emplace();
+        Timer1.start();
+    } else {
+        Timer1.stop();
+    }
 }
 
 // Timer1 carries the copying of the old values, Timer2 the search for new songs; when both are done the
@@ -369,7 +374,10 @@ void TForm5::build_tick() {
     if (phase != songlists::ListBuild::Phase::copying) Timer1.stop();
     if (phase == songlists::ListBuild::Phase::new_songs && !Timer2.isActive()) Timer2.start();
     if (phase != songlists::ListBuild::Phase::new_songs) Timer2.stop();
-    if (phase == songlists::ListBuild::Phase::idle) refresh();
+    if (phase == songlists::ListBuild::Phase::idle) {
+        building_work_.reset();
+        refresh();
+    }
 }
 
 void TForm5::fill_drive_list(QComboBox& list, const std::vector<platform::DriveType>& types) {
@@ -436,10 +444,12 @@ void TForm5::copy_to_drive() {
     } else {
         return;
     }
+    copying_work_.emplace();
     copying_.setFuture(songlists::copy_songs_in_background(std::move(songs), root, std::move(status)));
 }
 
 void TForm5::copy_finished() {
+    copying_work_.reset();
     if (copying_.isCanceled()) return;
     const korvint::TextList not_copied = copying_.result();
     // The report names the shown list in its status bar; its "Сохранить" asks for a name rather than

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "korvint/file_work.h"
 #include "korvint/text_list.h"
 #include "platform/drives.h"
 #include "songlists/list_build.h"
@@ -126,6 +127,9 @@ private:
     bool scanning_ = false;
     // The copy to a drive, on a worker thread: its result is the paths not copied.
     QFutureWatcher<korvint::TextList> copying_;
+    // The background work of the program waits while a build or a copy runs.
+    std::optional<korvint::FileWork> building_work_;
+    std::optional<korvint::FileWork> copying_work_;
 
     QLineEdit* Edit1 = nullptr;
     QLineEdit* Edit2 = nullptr;

@@ -107,6 +107,9 @@ TEST_F(Program, FirstStartPlaysTheDefaultTunesEndsCleanlyAndTheNextStartResumes)
         QDate::currentDate().toString("'Отчет о воспроизведении 'yyyy.MM'.csv'").toStdString();
     std::set<std::string> files;
     for (const auto& entry : fs::directory_iterator(folder.native())) files.insert(entry.path().filename().string());
+    // Written once the background measure, of the idle class, has measured a tune: on a busy machine it may
+    // not have yet.
+    files.erase("Громкость мелодий.txt");
     EXPECT_EQ(files, (std::set<std::string>{"config", "drive_c", "internet.ini", "melodronik", "scripted_program",
                                             "Программа.ini", "Программа.ini~", "Список песен.txt", "Список последних песен.txt",
                                             "Список песен, ожидающих к воспроизведению.txt", "Настройки звука.txt",

@@ -109,6 +109,27 @@ TEST_F(SongOpening, SongOnAnotherDriveIsPlayedFromThereAndKeepsItsStoredPath) {
     EXPECT_EQ(file_lines(engine.lists.current.path), (korvint::TextList{"+++?:\\Music\\e.mp3:>10|20"}));
 }
 
+// The gain is set before the opening (whose preroll passes it already), for the song as the queue names
+// it; without the loudness hook a song plays at no gain.
+TEST_F(SongOpening, LoudnessGainIsSetBeforeTheOpening) {
+    make_song_file("?:\\a.mp3");
+    set_current_list({"+++?:\\a.mp3"});
+    set_queue({"?:\\a.mp3", "?:\\a.mp3"});
+    std::vector<std::string> asked;
+    engine.hooks.song_gain = [&](const std::string& song) {
+        asked.push_back(song);
+        EXPECT_TRUE(media.calls.empty());
+        return -4.5;
+    };
+    EXPECT_TRUE(player(engine));
+    EXPECT_EQ(asked, std::vector<std::string>{"?:\\a.mp3"});
+    EXPECT_DOUBLE_EQ(media.song_gain, -4.5);
+    EXPECT_EQ(media.Mode(), platform::MediaMode::playing);
+    engine.hooks.song_gain = nullptr;
+    EXPECT_TRUE(player(engine));
+    EXPECT_DOUBLE_EQ(media.song_gain, 0);
+}
+
 TEST_F(SongOpening, SavedPositionIsResumedAndTheScheduleDecidesThePlay) {
     make_song_file("?:\\a.mp3");
     set_current_list({"?:\\a.mp3"});

@@ -2,6 +2,8 @@
 
 #include <gst/gst.h>
 
+#include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <fstream>
 #include <stdexcept>
@@ -48,6 +50,13 @@ std::string tone(double seconds) {
            " ! audio/x-raw,rate=44100,channels=1 ! audioconvert ! ";
 }
 
+// The bytes of a number as a little-endian wav header holds it.
+std::string little_endian(std::uint32_t value, int bytes) {
+    std::string text;
+    for (int i = 0; i < bytes; ++i) text.push_back(static_cast<char>(value >> (8 * i)));
+    return text;
+}
+
 std::string file_sink(const fs::path& file) { return " ! filesink location=\"" + file.string() + "\""; }
 
 }  // namespace
@@ -56,6 +65,20 @@ void make_tagged_wav(const fs::path& file, double seconds, const std::string& ta
     platform::ensure_gstreamer();
     fs::create_directories(file.parent_path());
     run_pipeline(tone(seconds) + "taginject tags=\"" + tags + "\" ! wavenc" + file_sink(file));
+}
+
+void make_sine_file(const fs::path& file, double seconds, double frequency, double amplitude, int channels) {
+    platform::ensure_gstreamer();
+    fs::create_directories(file.parent_path());
+    // Numbers with a point whatever the locale says.
+    const auto number = [](double value) {
+        char text[32];
+        return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+    };
+    run_pipeline("audiotestsrc wave=sine freq=" + number(frequency) + " volume=" + number(amplitude) +
+                 " samplesperbuffer=960 num-buffers=" + std::to_string(std::lround(seconds * 50)) +
+                 " ! audio/x-raw,format=S16LE,rate=48000,channels=" + std::to_string(channels) +
+                 (file.extension() == ".mp3" ? " ! lamemp3enc" : " ! wavenc") + file_sink(file));
 }
 
 void make_audio_file(const fs::path& file, double seconds, bool mp3_length_header) {
@@ -86,6 +109,26 @@ void make_audio_file(const fs::path& file, double seconds, bool mp3_length_heade
         return;
     }
     throw std::runtime_error("no audio type " + extension);
+}
+
+void make_burst_file(const fs::path& file, double seconds, double quiet, double burst) {
+    constexpr std::uint32_t rate = 48000;
+    constexpr std::uint32_t burst_every = 4 * rate;
+    constexpr std::uint32_t burst_length = rate / 200;
+    const auto frames = static_cast<std::uint32_t>(seconds * rate);
+    std::string samples;
+    samples.reserve(frames * 4);
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        const double amplitude = i % burst_every < burst_length ? burst : quiet;
+        const auto value = static_cast<std::int16_t>(std::lround(32767 * amplitude * std::sin(2 * M_PI * 997 * i / rate)));
+        for (int channel = 0; channel < 2; ++channel) samples += little_endian(static_cast<std::uint16_t>(value), 2);
+    }
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << "RIFF" << little_endian(36 + frames * 4, 4) << "WAVEfmt "
+                                          << little_endian(16, 4) << little_endian(1, 2) << little_endian(2, 2)
+                                          << little_endian(rate, 4) << little_endian(rate * 4, 4)
+                                          << little_endian(4, 2) << little_endian(16, 2) << "data"
+                                          << little_endian(frames * 4, 4) << samples;
 }
 
 }  // namespace testing_support

@@ -15,4 +15,12 @@ void make_audio_file(const std::filesystem::path& file, double seconds, bool mp3
 // title=\"Песня\",isrc=\"RUA011900001\" (UTF-8).
 void make_tagged_wav(const std::filesystem::path& file, double seconds, const std::string& tags);
 
+// A sine of the given frequency whose peak in each channel is `amplitude` (1 is full scale), at 48 kHz, as a
+// 16-bit wav file or (by the extension) an mp3. A stereo sine of 997 Hz peaking at -23 dBFS measures -23 LUFS.
+void make_sine_file(const std::filesystem::path& file, double seconds, double frequency, double amplitude, int channels);
+
+// A 997 Hz stereo sine peaking at `quiet` that rises for 5 ms every 4 s to peak at `burst`: a song whose
+// true peak is close to its highest sample while its loudness is that of the quiet sine. 16-bit wav at 48 kHz.
+void make_burst_file(const std::filesystem::path& file, double seconds, double quiet, double burst);
+
 }  // namespace testing_support

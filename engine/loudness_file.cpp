@@ -1,0 +1,101 @@
+#include "engine/loudness_file.h"
+
+#include <charconv>
+#include <cmath>
+#include <unordered_set>
+
+#include "korvint/paths.h"
+#include "korvint/text_store.h"
+#include "platform/cp1251.h"
+#include "songlists/song_record.h"
+
+namespace engine {
+namespace {
+
+constexpr std::string_view path_end = ":>";
+
+template <typename Number>
+bool read_number(std::string_view text, Number& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+// The next field up to "|" (or the end); false when the line holds none.
+bool next_field(std::string_view& rest, std::string_view& field) {
+    if (rest.empty()) return false;
+    const size_t bar = rest.find('|');
+    field = rest.substr(0, bar);
+    rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
+    return true;
+}
+
+// Any level a measure gives, a float's full range included, lies well within it.
+bool plausible(double decibels) { return std::abs(decibels) <= 1000; }
+
+// Hundredths of a dB, with a point whatever the locale says.
+std::string decibel_text(double value) {
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2).ptr);
+}
+
+// A peak read back a little lower than measured would let the gain take the song over the ceiling. The
+// millionth keeps a peak that is a whole hundredth in binary's nearest number from going up by one.
+double peak_rounded_up(double decibels) { return std::ceil(decibels * 100 - 1e-6) / 100; }
+
+}  // namespace
+
+std::string loudness_key(std::string_view stored_path) { return platform::lower_cp1251(stored_path); }
+
+std::optional<MeasuredSong> parse_measured_song(std::string_view line) {
+    const size_t end = line.rfind(path_end);
+    if (end == std::string_view::npos || end == 0) return std::nullopt;
+    MeasuredSong song{std::string(line.substr(0, end)), {}, {}};
+    std::string_view rest = line.substr(end + path_end.size());
+    std::string_view size, modified, integrated, peak;
+    if (!next_field(rest, size) || !next_field(rest, modified) || !next_field(rest, integrated) ||
+        !next_field(rest, peak) || !rest.empty()) {
+        return std::nullopt;
+    }
+    if (!read_number(size, song.stamp.size) || !read_number(modified, song.stamp.modified) ||
+        !read_number(integrated, song.loudness.integrated) || !read_number(peak, song.loudness.true_peak) ||
+        !plausible(song.loudness.integrated) || !plausible(song.loudness.true_peak)) {
+        return std::nullopt;
+    }
+    return song;
+}
+
+std::string measured_song_line(const MeasuredSong& song) {
+    return song.path + std::string(path_end) + std::to_string(song.stamp.size) + "|" +
+           std::to_string(song.stamp.modified) + "|" + decibel_text(song.loudness.integrated) + "|" +
+           decibel_text(peak_rounded_up(song.loudness.true_peak));
+}
+
+std::string loudness_file_path() { return korvint::in_exe_folder(platform::cp1251("Громкость мелодий.txt")); }
+
+LoudnessTable load_loudness_table(const std::string& path) {
+    LoudnessTable table;
+    const std::string text = korvint::load_list_text(path);
+    for (const std::string_view line : korvint::split_line_views(text)) {
+        if (auto song = parse_measured_song(line)) table[loudness_key(song->path)] = std::move(*song);
+    }
+    return table;
+}
+
+korvint::TextList loudness_lines(const LoudnessTable& table, const korvint::TextList& list) {
+    korvint::TextList lines;
+    std::unordered_set<std::string> written;
+    for (const std::string& record : list) {
+        const std::string key = loudness_key(songlists::song_path(record));
+        const auto found = table.find(key);
+        if (found != table.end() && written.insert(key).second) lines.push_back(measured_song_line(found->second));
+    }
+    return lines;
+}
+
+bool keep_songs_of(LoudnessTable& table, const korvint::TextList& list) {
+    std::unordered_set<std::string> listed;
+    for (const std::string& record : list) listed.insert(loudness_key(songlists::song_path(record)));
+    return std::erase_if(table, [&listed](const auto& entry) { return !listed.contains(entry.first); }) > 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+// The loudness measure of songs, on a thread of its own: it owns no state of the engine, takes a list of
+// songs and reports each song it measured through a queued signal. The measure it is given does its work
+// in a process of the idle class; this thread only waits for it.
+#include <QObject>
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/loudness_file.h"
+#include "platform/loudness_process.h"
+
+namespace engine {
+
+// Measures a file (a native path), asking what to do next while it runs, as LoudnessMeter::measure does.
+using MeasureFile = std::function<std::optional<platform::Loudness>(const std::filesystem::path&,
+                                                                    const std::function<platform::MeasureStep()>&)>;
+
+// Songs to measure, in the order they are wanted, with the files of the songs measured already: a song
+// whose file still has its stamp is passed over.
+struct LoudnessJob {
+    std::uint64_t number = 0;
+    std::vector<std::string> songs;  // stored paths
+    std::unordered_map<std::string, FileStamp> measured;  // by loudness_key
+};
+
+// The stamp of a file (a native path) now; nothing when it is not there.
+std::optional<FileStamp> stamp_of(const std::filesystem::path& file);
+
+class LoudnessWorker : public QObject {
+    Q_OBJECT
+public:
+    explicit LoudnessWorker(MeasureFile measure);
+
+    // From any thread: only the job of this number is wanted now; another one ends at its next block of
+    // sound, the song it was measuring not reported.
+    void want(std::uint64_t job) { wanted_ = job; }
+
+    // On the worker's thread: measures the job's songs that need it, waiting while file work runs.
+    void run(LoudnessJob job);
+
+Q_SIGNALS:
+    void measured(const engine::MeasuredSong& song);
+    // The job ran to its end.
+    void finished(std::uint64_t job);
+
+private:
+    bool go_on(std::uint64_t job) const;
+    platform::MeasureStep next_step(std::uint64_t job) const;
+
+    MeasureFile measure_;
+    std::atomic<std::uint64_t> wanted_{0};
+};
+
+}  // namespace engine
