@@ -157,8 +157,20 @@ largest_mappings() {
          END {for (name in rss) printf "  %6.1f MB  (%5.1f MB own)  %s\n", rss[name] / 1024, dirty[name] / 1024, name}' \
         "/proc/$1/smaps" 2> /dev/null | sort -rn | head -10
 }
+# rss_kinds PID : the resident memory by kind, in MB: the process's own memory (heap, arenas, stacks,
+# anonymous mappings), the pages of mapped files (libraries, fonts, caches; shared with every process that
+# maps the same files), and of those the dirty private part (relocations, written data).
+rss_kinds() {
+    awk '/^[0-9a-f]+-[0-9a-f]+ / {file = ($6 != "" && substr($6, 1, 1) != "["); next}
+         /^Rss:/ {if (file) files += $2; else own += $2}
+         /^Private_Dirty:/ {if (file) dirty += $2}
+         END {printf "own %.1f MB, mapped files %.1f MB (%.1f MB of it written)", own / 1024, files / 1024, dirty / 1024}' \
+        "/proc/$1/smaps" 2> /dev/null
+}
 mappings_1k=$(largest_mappings "$pid_1k")
 mappings_mpd=$([ -n "$mpd_pid" ] && largest_mappings "$mpd_pid")
+kinds_1k=$(rss_kinds "$pid_1k")
+kinds_mpd=$([ -n "$mpd_pid" ] && rss_kinds "$mpd_pid")
 
 # The growth window: only the 1,000-record copy goes on playing.
 end_program "$pid_100k"
@@ -186,6 +198,7 @@ printf 'rss MB: 1k %s, 100k %s, default MIDI tunes (first start) %s, mpd on the 
     "$(mb "$rss_1k")" "$(mb "$rss_100k")" "$(mb "$rss_midi")" "$( [ -z "$mpd_note" ] && mb "$rss_mpd" || echo -)"
 printf 'growth of the 1k copy over %d s: %s MB after %d song changes (%s MB at the end); its CPU %s %% of a core\n' \
     "$seconds" "$growth" "$changes" "$(mb "$rss_after")" "$cpu_share"
+printf 'by kind: 1k copy %s%s\n' "$kinds_1k" "$([ -n "$kinds_mpd" ] && echo "; mpd $kinds_mpd")"
 printf 'largest parts of the 1k copy (Rss):\n%s\n' "$mappings_1k"
 [ -n "$mappings_mpd" ] && printf 'largest parts of mpd (Rss):\n%s\n' "$mappings_mpd"
 printf 'aims: 1k at most 0.8x mpd, MIDI tunes at most 70 MB, 100k at most 1.3x 1k, flat over 10,000 song changes\n'

@@ -67,6 +67,21 @@ struct SoundFade {
     bool closing_time = false;      // it is the end of work hours: the song stops when it is heard out
 };
 
+// What the progress of a song that does not move is made from (its times, the hint flags, the scratch
+// file's lines), as the playback tick that last made it saw it. The housekeeping tick's count stands for
+// what that tick may change: the settings, the lists, the commands.
+struct ProgressInputs {
+    std::uint64_t scratch_version = 0;  // 0: the scratch file may hold lines this copy has not seen
+    std::uint64_t housekeeping_ticks = 0;
+    std::int64_t minute = 0;
+    std::string file_name;
+    std::int64_t position = 0;
+    std::int64_t length = 0;
+    std::array<std::size_t, 3> list_sizes{};
+    int current_index = -1;
+    bool operator==(const ProgressInputs&) const = default;
+};
+
 struct EngineState {
     int failures = 0;        // songs in a row that failed to open; 3 stop playback
     int current_index = -1;  // the queue head's index in the current list
@@ -93,6 +108,8 @@ struct EngineState {
     // failures in a row, a song that failed within the hour is not tried again.
     std::map<std::string, platform::DateTime> failed_songs;
     int coverage_day = 0;  // the day whose past days the work report was last brought up to date on
+    std::uint64_t housekeeping_ticks = 0;
+    std::optional<ProgressInputs> progress_made;  // none while the song moves
 };
 
 // A list with the file it is kept in.

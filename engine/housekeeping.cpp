@@ -245,6 +245,7 @@ void sync_with_scratch_file(Engine& engine) {
 void housekeeping_tick(Engine& engine) {
     if (engine.closing()) return;
     begin_tick(engine);
+    ++engine.state.housekeeping_ticks;
     read_registry_state(engine);
     try {
         refresh_tray_icons(engine);

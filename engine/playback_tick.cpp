@@ -189,6 +189,31 @@ void show_empty_list(Engine& engine) {
     engine.mini.list_empty = true;
 }
 
+// Whether the progress of a song that does not move (paused, stopped, held by the work hours) can stand as
+// the last tick made it: the tick runs twenty times a second through pauses of hours, and the scratch file
+// changes once a second with the heartbeat. A volume notice, the loading notice and a calibration change
+// with the clock, and are made again at every tick.
+bool progress_stands(Engine& engine) {
+    platform::MediaPlayer& player = engine.player;
+    std::optional<ProgressInputs>& made = engine.state.progress_made;
+    if (player.Mode() == platform::MediaMode::playing || engine.sound.notice_until != 0 ||
+        engine.state.calibration_count > 0 || !engine.hint1.tail) {
+        made.reset();
+        return false;
+    }
+    ProgressInputs now{engine.scratch->known_version(),
+                       engine.state.housekeeping_ticks,
+                       static_cast<std::int64_t>(std::floor(platform::now() * 1440)),
+                       player.FileName(),
+                       player.Position(),
+                       player.Length(),
+                       {engine.lists.current.lines.size(), engine.lists.queue.lines.size(), engine.lists.recent.lines.size()},
+                       engine.state.current_index};
+    const bool stands = now.scratch_version != 0 && made == now;
+    made = std::move(now);
+    return stands;
+}
+
 // The primary copy's part of the tick; false when the tick ends here.
 bool primary_tick(Engine& engine) {
     engine.texts.label1.clear();
@@ -218,9 +243,10 @@ bool primary_tick(Engine& engine) {
         prepare_queue(engine);
         if (!player(engine)) return false;
     }
-    sync_with_scratch_file(engine);
     static const std::string stopped_by_schedule = cp1251("Остановлена по графику!");
     if (!engine.state.in_schedule) engine.texts.label1 = stopped_by_schedule;
+    if (progress_stands(engine)) return false;
+    sync_with_scratch_file(engine);
     return true;
 }
 

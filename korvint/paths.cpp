@@ -1,5 +1,7 @@
 #include "korvint/paths.h"
 
+#include <sys/stat.h>
+
 #include <system_error>
 
 #include "korvint/file_copy.h"
@@ -121,6 +123,13 @@ std::optional<fs::path> native_path_of(const std::string& path) {
 
 std::optional<fs::path> present_file(const std::string& path) {
     return platform::looked_up(platform::LookUp::present_file, path, [&]() -> std::optional<fs::path> {
+        // A file spelt exactly as named is the one that the look below finds first: one status, which the
+        // tick's identity checks of the file share, instead of a look at each folder and name. The ticks ask
+        // for the program folder's files so twice a second.
+        if (const auto exact = platform::drive_table().exact_native_path(path)) {
+            const auto status = platform::file_status(*exact);
+            if (status && S_ISREG(status->st_mode)) return exact;
+        }
         const std::string folder = folder_of(path);
         if (folder.empty()) return std::nullopt;
         const auto native_folder = native_path_of(folder);

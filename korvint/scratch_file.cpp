@@ -101,6 +101,10 @@ bool TKonfiguratsiya::Read(TextList& lines) {
     return content || !native_ || !std::filesystem::exists(*native_);
 }
 
+std::uint64_t TKonfiguratsiya::known_version() {
+    return native_ && file_unchanged(*native_) ? remembered_version(*native_) : 0;
+}
+
 bool TKonfiguratsiya::Save(const TextList& lines) {
     lines_ = lines;
     const bool saved = save_list_at(lines, native_, path_, Saving::shared);

@@ -64,6 +64,9 @@ public:
     // it was read or is absent (no lines), false when it is there but cannot be read. A file that still has
     // the identity it had when this program last read or wrote it is not read again: its lines are known.
     bool Read(TextList& lines);
+    // A number that stays the same while the file holds the lines this copy last read or wrote; 0 when its
+    // identity changed since, and it may hold others.
+    std::uint64_t known_version();
     // Replaces the whole file at that place, as write_scratch_line does; false when it could not be written.
     bool Save(const TextList& lines);
 

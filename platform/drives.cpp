@@ -1,5 +1,6 @@
 #include "platform/drives.h"
 
+#include <dirent.h>
 #include <poll.h>
 #include <sys/stat.h>
 
@@ -9,6 +10,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <system_error>
 #include <unistd.h>
@@ -216,22 +218,37 @@ bool holds(const fs::path& root, const fs::path& native) {
     return true;
 }
 
+// How many characters a UTF-8 name holds: a conversion that fails on any character outside Windows-1251
+// gives one byte for each of them.
+size_t utf8_characters(std::string_view text) {
+    return static_cast<size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
 // The listing behind entry_named: the entry named so without letter case, the only stand-in for a name
-// that Windows-1251 cannot hold, or none. `named` tells whether any entry bore the name, taken or not.
+// that Windows-1251 cannot hold, or none. `named` tells whether any entry bore the name, taken or not. The
+// program folder is listed so at every housekeeping tick for the files nobody made (the chain folder, the
+// volume schedule): a name of another length is passed over before it is converted.
 std::optional<fs::path> listed_entry(const fs::path& folder, std::string_view name, const EntryTest& taken, bool& named_any) {
-    std::error_code error;
     const std::string wanted = lower_cp1251(name);
     const bool may_stand_in = name.find('?') != std::string_view::npos;
     std::optional<fs::path> stand_in;
     int stand_ins = 0;
     ++listings;
-    for (const auto& entry : fs::directory_iterator(folder, error)) {
-        const std::string native_name = entry.path().filename().string();
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), ::closedir);
+    if (!listing) return std::nullopt;
+    while (const dirent* item = ::readdir(listing.get())) {
+        const std::string_view native_name = item->d_name;
+        if (native_name == "." || native_name == "..") continue;
+        if (!may_stand_in && utf8_characters(native_name) != wanted.size()) continue;
         const auto entry_name = from_utf8(native_name);
         const bool named = entry_name ? lower_cp1251(*entry_name) == wanted
                                       : may_stand_in && lower_cp1251(from_utf8_lossy(native_name)) == wanted;
         named_any = named_any || named;
-        if (!named || !taken(entry)) continue;
+        if (!named) continue;
+        std::error_code error;
+        const fs::directory_entry entry(folder / native_name, error);
+        if (error || !taken(entry)) continue;
         if (entry_name) return entry.path();
         stand_in = entry.path();
         ++stand_ins;
@@ -251,7 +268,7 @@ std::optional<fs::path> entry_in_other_case(const fs::path& folder, std::string_
     if (seen && known != folder_answers().end() && trusted(known->second.seen)) {
         if (!known->second.entry) return std::nullopt;
         const fs::directory_entry entry(*known->second.entry, error);
-        if (fs::exists(entry.symlink_status(error)) && taken(entry)) return entry.path();
+        if (!error && taken(entry)) return entry.path();
     }
     bool named_any = false;
     auto found = listed_entry(folder, name, taken, named_any);
@@ -269,8 +286,10 @@ std::optional<fs::path> entry_in_other_case(const fs::path& folder, std::string_
 std::optional<fs::path> entry_named(const fs::path& folder, std::string_view name, const EntryTest& accepted) {
     const auto taken = [&](const fs::directory_entry& entry) { return !accepted || accepted(entry); };
     std::error_code error;
+    // An entry made of a path that is not there holds an empty path and no status (the error says so):
+    // asking for its status again would look at the disk for nothing.
     const fs::directory_entry exact(folder / to_utf8(name), error);
-    if (fs::exists(exact.symlink_status(error)) && taken(exact)) return exact.path();
+    if (!error && taken(exact)) return exact.path();
     return entry_in_other_case(folder, name, taken);
 }
 
@@ -323,26 +342,37 @@ const std::optional<fs::path>& DriveTable::spelt_exactly(const fs::path& root, s
     return spellings_.emplace(std::move(key), exact_spelling(root, relative)).first->second;
 }
 
+const Drive* DriveTable::drive_of(std::string_view drive_path) const {
+    return drive_path.size() < 2 || drive_path[1] != ':' ? nullptr : find(drive_path[0]);
+}
+
 std::optional<fs::path> DriveTable::native_path(std::string_view drive_path) const {
-    if (drive_path.size() < 2 || drive_path[1] != ':') return std::nullopt;
-    const Drive* drive = find(drive_path[0]);
+    const Drive* drive = drive_of(drive_path);
     if (!drive) return std::nullopt;
     return resolved_path(drive->root, drive_path.substr(2));
 }
 
+std::optional<fs::path> DriveTable::exact_native_path(std::string_view drive_path) const {
+    const Drive* drive = drive_of(drive_path);
+    if (!drive) return std::nullopt;
+    return spelt_exactly(drive->root, drive_path.substr(2));
+}
+
 fs::path DriveTable::resolved_path(const fs::path& root, std::string_view relative) const {
     if (auto exact = existing_exact_path(spelt_exactly(root, relative))) return *exact;
-    // A missing file in a folder that is spelt exactly (a list or the schedule not written yet): only its
-    // own name is looked for, not each folder on the way from the root.
-    const size_t separator = relative.find_last_of("\\/");
-    const std::string_view name = separator == std::string_view::npos ? "" : relative.substr(separator + 1);
-    if (!name.empty() && name != "." && name != "..") {
-        if (auto folder = existing_exact_path(spelt_exactly(root, relative.substr(0, separator)))) {
-            const auto any = [](const fs::directory_entry&) { return true; };
-            return entry_in_other_case(*folder, name, any).value_or(*folder / to_utf8(name));
+    // Each folder of a path that exists as spelt is found under its exact name, so the names are looked
+    // for only after the longest beginning that exists so (a list not written yet, the chain folder that
+    // nobody made), not each folder on the way from the root.
+    fs::path path = root;
+    std::string_view rest = relative;
+    for (size_t end = relative.find_last_of("\\/"); end != std::string_view::npos && end > 0;
+         end = relative.find_last_of("\\/", end - 1)) {
+        if (auto folder = existing_exact_path(spelt_exactly(root, relative.substr(0, end)))) {
+            path = *folder;
+            rest = relative.substr(end + 1);
+            break;
         }
     }
-    fs::path path = root;
     bool found = true;
     std::string current;
     const auto add = [&](const std::string& part) {
@@ -355,7 +385,7 @@ fs::path DriveTable::resolved_path(const fs::path& root, std::string_view relati
         found = entry.has_value();
         path = entry ? *entry : path / to_utf8(part);
     };
-    for (char c : relative) {
+    for (char c : rest) {
         if (c == '\\' || c == '/') {
             add(current);
             current.clear();

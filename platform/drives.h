@@ -42,12 +42,17 @@ public:
     // The native path of "X:\a\b". Each folder and the file are found as `entry_named` finds them. Nothing
     // when the drive is not in the table or the text is no drive path.
     std::optional<std::filesystem::path> native_path(std::string_view drive_path) const;
+    // The native path of "X:\a\b" spelt exactly as written, each name converted and none looked for in
+    // another letter case: what native_path gives when it exists. Nothing when the drive is not in the table
+    // or a name is "." or "..".
+    std::optional<std::filesystem::path> exact_native_path(std::string_view drive_path) const;
 
     // The drive path of a native path, through the drive with the longest root that holds it; nothing
     // when no drive holds it or a name does not fit Windows-1251.
     std::optional<std::string> drive_path(const std::filesystem::path& native) const;
 
 private:
+    const Drive* drive_of(std::string_view drive_path) const;
     std::filesystem::path resolved_path(const std::filesystem::path& root, std::string_view relative) const;
     const std::optional<std::filesystem::path>& spelt_exactly(const std::filesystem::path& root,
                                                               std::string_view relative) const;
