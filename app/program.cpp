@@ -7,7 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "app/delay_window.h"
+#include "app/start_delay_window.h"
 #include "app/malloc_arenas.h"
 #include "app/program_restart.h"
 #include "app/startup.h"
@@ -74,7 +74,7 @@ Program::Program()
     engine_.scratch = scratch_.get();
     engine_.next_work_start = [this](platform::DateTime from) { return schedule_.NextWorkStart(from); };
     load_program_lists(engine_);
-    mini_ = std::make_unique<windows::TForm1>(engine_);
+    mini_ = std::make_unique<windows::MiniWindow>(engine_);
 }
 
 bool Program::start() {
@@ -88,7 +88,7 @@ bool Program::start() {
     if (korvint::primary_copy) mpris_ = std::make_unique<MprisService>(engine_, windows_->driver);
     stop_signals_ = watch_stop_signals([this] { close(); });
 
-    TForm4 delay(engine_, [this] { windows_->playback_started(); });
+    StartDelayWindow delay(engine_, [this] { windows_->playback_started(); });
     delay.FormShow();
     delay.exec();
     // The close command under the delay window ended that window's loop; the program ends here.

@@ -53,7 +53,7 @@ private:
     engine::Engine engine_;
     // Primary copy only; its gain hook on the engine goes with it, after the windows that drive the ticks.
     std::unique_ptr<engine::LoudnessKeeper> loudness_;
-    std::unique_ptr<windows::TForm1> mini_;
+    std::unique_ptr<windows::MiniWindow> mini_;
     std::unique_ptr<windows::ProgramWindows> windows_;
     std::unique_ptr<MprisService> mpris_;  // primary copy only; goes before the windows' tick driver
     std::unique_ptr<QSocketNotifier> stop_signals_;

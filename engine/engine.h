@@ -190,7 +190,7 @@ struct Tray {
 };
 
 // What the mini window paints and where it stands.
-struct MiniWindow {
+struct MiniWindowState {
     int left = 1;
     int top = 1;
     int width = 151;  // the window's own size, which keeps it inside the work area
@@ -273,7 +273,7 @@ public:
     HintFlag hint2;
     Timetable timetable;
     Tray tray;
-    MiniWindow mini;
+    MiniWindowState mini;
     SongLabel song_label;
     MainTexts texts;
     Timers timers;

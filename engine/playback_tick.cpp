@@ -326,7 +326,7 @@ void paint_song_label(Engine& engine, const ScratchValues& songs, const SongName
                       const std::string& position_text, const std::string& length_text) {
     static const std::string division_step = cp1251("<4> Деление на ноль");
     korvint::error_text = division_step;
-    MiniWindow& mini = engine.mini;
+    MiniWindowState& mini = engine.mini;
     const int width = engine.song_label.width;
     const std::int64_t p = songs.position;
     const std::int64_t length = songs.length;

@@ -34,7 +34,8 @@ QString text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 }  // namespace
 
-TForm7::TForm7() : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+ListSyncWindow::ListSyncWindow()
+    : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName("Form7");
     setWindowTitle(text("Синхронизация списка песен"));
     setFixedSize(client_width, client_height);
@@ -51,7 +52,7 @@ TForm7::TForm7() : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::Windo
     korvint::centre_on_screen(*this);
 }
 
-void TForm7::build_source_row() {
+void ListSyncWindow::build_source_row() {
     Label1 = new QLabel(this);
     Label1->setObjectName("Label1");
     Label1->setGeometry(margin, 6, client_width - 2 * margin, 16);
@@ -67,7 +68,7 @@ void TForm7::build_source_row() {
     connect(browse, &QPushButton::clicked, this, [this] { Button1Click(); });
 }
 
-void TForm7::build_choices() {
+void ListSyncWindow::build_choices() {
     static const char* const items[] = {"Нет данных", "Разрешение на воспроизведение", "Наличие файла на диске",
                                         "Оценка песни"};
     for (int k = 0; k < 3; ++k) {
@@ -95,20 +96,20 @@ void TForm7::build_choices() {
     connect(run, &QPushButton::clicked, this, [this] { Button2Click(); });
 }
 
-void TForm7::Open(const std::string& path) {
+void ListSyncWindow::Open(const std::string& path) {
     target_path_ = path;
     Label1->setText(text("Текущий файл:    ") + korvint::to_widget_text(korvint::file_name_of(path)));
     exec();
 }
 
-void TForm7::Button1Click() {
+void ListSyncWindow::Button1Click() {
     std::string path;
     std::string folder;
     if (korvint::choose_file("", "", path, folder)) Edit1->setText(korvint::shown_path(path));
 }
 
 // The run goes to its end here, the window answering every 250 ms; a second press meanwhile is not taken.
-void TForm7::Button2Click() {
+void ListSyncWindow::Button2Click() {
     if (running_) return;
     const std::string source = korvint::typed_path(Edit1->text());
     const SyncChoices chosen = choices();
@@ -123,7 +124,7 @@ void TForm7::Button2Click() {
     show_status(run.status);
 }
 
-SyncChoices TForm7::choices() const {
+SyncChoices ListSyncWindow::choices() const {
     SyncChoices chosen;
     for (size_t k = 0; k < 3; ++k) chosen.meanings[k] = radio_groups_[k]->checkedId();
     chosen.size = CheckBox1->isChecked();
@@ -131,6 +132,6 @@ SyncChoices TForm7::choices() const {
     return chosen;
 }
 
-void TForm7::show_status(const std::string& status) { status_panel_->setText(korvint::to_widget_text(status)); }
+void ListSyncWindow::show_status(const std::string& status) { status_panel_->setText(korvint::to_widget_text(status)); }
 
 }  // namespace songlists

@@ -1,6 +1,6 @@
 #pragma once
-// TForm7, the synchronization window "Синхронизация списка песен": the source list file (Edit1, kept in the
-// registry value "Unit7Edit1Text"), what each of its three flag characters means (RadioGroup1 to 3), whether
+// The synchronization window "Синхронизация списка песен" (the widget Form7): the source list file
+// (Edit1, kept in the registry value "Unit7Edit1Text"), what each of its three flag characters means (RadioGroup1 to 3), whether
 // sizes and durations come along (CheckBox1, CheckBox2), and "Запуск", which carries them into the target.
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -15,9 +15,9 @@
 
 namespace songlists {
 
-class TForm7 : public QDialog {
+class ListSyncWindow : public QDialog {
 public:
-    TForm7();
+    ListSyncWindow();
 
     // Sets the target list file (a drive path), shows its name and shows the window modally.
     void Open(const std::string& path);

@@ -15,7 +15,7 @@ std::string caption() { return korvint::application_title() + platform::cp1251("
 
 }  // namespace
 
-TForm6::TForm6(korvint::TextList& list, const std::string& list_path)
+MissingFilesWindow::MissingFilesWindow(korvint::TextList& list, const std::string& list_path)
     : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint),
       missing_(list, list_path) {
@@ -63,7 +63,7 @@ TForm6::TForm6(korvint::TextList& list, const std::string& list_path)
     korvint::centre_on_screen(*this);
 }
 
-void TForm6::refresh() {
+void MissingFilesWindow::refresh() {
     const int current = missing_.current();
     missing_.refresh();
     QSignalBlocker quiet(ListBox1);
@@ -74,13 +74,13 @@ void TForm6::refresh() {
     Timer1.start();
 }
 
-void TForm6::show_missing() {
+void MissingFilesWindow::show_missing() {
     missing_.refresh();  // a new showing starts without a current entry
     refresh();
     exec();
 }
 
-void TForm6::Button3Click() {
+void MissingFilesWindow::Button3Click() {
     missing_.close_check(caption());
     accept();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// TForm6, the missing-files window: the songs of the current list whose files were missing, with
+// The missing-files window (the widget Form6): the songs of the current list whose files were missing, with
 // "Изменить...", "Удалить" and "Закрыть". It closes itself with a notice once no missing song is left.
 #include <QDialog>
 #include <QListWidget>
@@ -9,9 +9,9 @@
 
 namespace songlists {
 
-class TForm6 : public QDialog {
+class MissingFilesWindow : public QDialog {
 public:
-    TForm6(korvint::TextList& list, const std::string& list_path);
+    MissingFilesWindow(korvint::TextList& list, const std::string& list_path);
 
     // Shows the window modally, built from the list as it is now.
     void show_missing();

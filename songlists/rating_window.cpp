@@ -10,7 +10,8 @@
 
 namespace songlists {
 
-TForm8::TForm8() : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+RatingWindow::RatingWindow()
+    : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName("Form8");
     setWindowTitle(QString::fromUtf8("Оценка песни"));
     setFixedSize(317, 81);
@@ -33,12 +34,12 @@ TForm8::TForm8() : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::Windo
     korvint::centre_on_screen(*this);
 }
 
-std::string TForm8::Ocenka(korvint::TextList& list, const std::string& list_path, const std::string& record) {
+std::string RatingWindow::Ocenka(korvint::TextList& list, const std::string& list_path, const std::string& record) {
     const char chosen = choose_rating(record);
     return rate_song(list, list_path, record, chosen);
 }
 
-char TForm8::choose_rating(const std::string& record) {
+char RatingWindow::choose_rating(const std::string& record) {
     Label2->setText(korvint::to_widget_text(korvint::file_name_of(song_path(record))));
     chosen_ = '+';
     exec();

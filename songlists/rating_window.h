@@ -1,5 +1,5 @@
 #pragma once
-// TForm8, the rating dialog: six buttons "1" to "6" for the song's rating.
+// The rating dialog (the widget Form8): six buttons "1" to "6" for the song's rating.
 #include <QDialog>
 #include <QLabel>
 
@@ -7,9 +7,9 @@
 
 namespace songlists {
 
-class TForm8 : public QDialog {
+class RatingWindow : public QDialog {
 public:
-    TForm8();
+    RatingWindow();
 
     // Shows the dialog for a record of the list; the record after the rating (unchanged when the dialog
     // was closed without a choice).

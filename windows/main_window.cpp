@@ -93,7 +93,7 @@ private:
 
 }  // namespace
 
-TForm2::TForm2(engine::Engine& engine, korvint::TRaspisanie& schedule)
+MainWindow::MainWindow(engine::Engine& engine, korvint::TRaspisanie& schedule)
     : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       engine_(engine),
       schedule_(schedule) {
@@ -106,7 +106,7 @@ TForm2::TForm2(engine::Engine& engine, korvint::TRaspisanie& schedule)
     korvint::centre_on_screen(*this);
 }
 
-void TForm2::build_controls() {
+void MainWindow::build_controls() {
     new PlayerPicture(this, [this](int x) {
         engine::give_player_command(engine_, x);
         if (timers_changed) timers_changed();
@@ -144,7 +144,7 @@ void TForm2::build_controls() {
         {"Button6", "Количество песен...", 144, 280, [this] { song_count_dialog(engine_); }},
         {"Button10", "Заблокировать...", 8, 312, [this] { if (lock_command()) hide(); }},
         {"Button8", "Несуществующие песни", 144, 312, [this] {
-             songlists::TForm6(engine_.lists.current.lines, engine_.lists.current.path).show_missing();
+             songlists::MissingFilesWindow(engine_.lists.current.lines, engine_.lists.current.path).show_missing();
          }},
         {"Button12", "Передвинуть окно", 8, 344, [this] { if (move_mini_window) move_mini_window(); }},
         {"Button11", "Оценка песни...", 144, 344, [this] { rate_current_song(); }},
@@ -181,7 +181,7 @@ void TForm2::build_controls() {
     Memo1->setGeometry(client_width - 509, 0, 509, client_height);
 }
 
-void TForm2::build_tray_menu() {
+void MainWindow::build_tray_menu() {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
     static const std::string open_window = cp1251("Открыть окно \"%s\"");
@@ -204,22 +204,22 @@ void TForm2::build_tray_menu() {
     connect(n7, &QAction::triggered, this, [this] { if (close_program) close_program(); });
 }
 
-void TForm2::rate_current_song() {
+void MainWindow::rate_current_song() {
     engine::ListFile& current = engine_.lists.current;
     const int index = engine_.state.current_index;
     if (index < 0 || static_cast<size_t>(index) >= current.lines.size()) return;
     // A copy: the housekeeping tick reloads the list while the dialog is open, and the rating finds the
     // song again by its path when the dialog closes.
     const std::string record = current.lines[static_cast<size_t>(index)];
-    songlists::TForm8().Ocenka(current.lines, current.path, record);
+    songlists::RatingWindow().Ocenka(current.lines, current.path, record);
 }
 
-void TForm2::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     hide();
 }
 
-void TForm2::tray_message(int id, int mouse_code) {
+void MainWindow::tray_message(int id, int mouse_code) {
     if (!korvint::lock_pin.empty()) {
         korvint::show_locked_notice(close_program);
         return;
@@ -242,7 +242,7 @@ void TForm2::tray_message(int id, int mouse_code) {
 
 // The seven icons as the housekeeping tick set them; made when they first exist, pictures changed only
 // when they differ. Without a notification area the program runs without them.
-void TForm2::follow_tray() {
+void MainWindow::follow_tray() {
     // Only the housekeeping tick changes the icons (their blink at every run); after the other ticks, twenty
     // times a second, there is nothing to follow, and asking for the notification area costs.
     if (engine_.tray == followed_tray_) return;
@@ -264,14 +264,14 @@ void TForm2::follow_tray() {
     }
 }
 
-void TForm2::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     follow_engine();
 }
 
 // Runs after every tick: the tray always, the window's contents only while it is shown, and the
 // timetable only when it changed (it is rebuilt once a song, the ticks run twenty times a second).
-void TForm2::follow_engine() {
+void MainWindow::follow_engine() {
     follow_tray();
     if (!isVisible()) return;
     for (int i = 0; i < 3; ++i) {
@@ -305,7 +305,7 @@ void TForm2::follow_engine() {
     }
 }
 
-void TForm2::sound_dialog() {
+void MainWindow::sound_dialog() {
     const engine::SoundSettings shown = engine_.sound.settings;
     const auto chosen = SoundDialog::ask(shown, engine::volume_schedule_path(), this);
     if (chosen) engine::change_sound_settings(engine_, shown, *chosen);

@@ -1,5 +1,5 @@
 #pragma once
-// TForm2, the main window: the player picture, the options, the commands, the status lines and the
+// The main window (the widget Form2): the player picture, the options, the commands, the status lines and the
 // timetable. It shows the engine's state and turns clicks into engine calls.
 #include <QCheckBox>
 #include <QLabel>
@@ -19,9 +19,9 @@
 
 namespace windows {
 
-class TForm2 : public QWidget {
+class MainWindow : public QWidget {
 public:
-    TForm2(engine::Engine& engine, korvint::TRaspisanie& schedule);
+    MainWindow(engine::Engine& engine, korvint::TRaspisanie& schedule);
 
     // Shows the engine's state: options, labels, timetable, tray icons.
     void follow_engine();

@@ -88,7 +88,7 @@ const QStaticText& SongLabel::ShapedText::of(const std::string& text, const QFon
 // The engine's values drawn as the song label shows them: the progress bar along the top, the song's
 // name, the times and the seconds left.
 void SongLabel::paintEvent(QPaintEvent*) {
-    const engine::MiniWindow& mini = engine_.mini;
+    const engine::MiniWindowState& mini = engine_.mini;
     const int w = width();
     const int fs = engine_.song_label.font_size;
     QPainter painter(this);
@@ -136,7 +136,8 @@ void SongLabel::mouseDoubleClickEvent(QMouseEvent*) {
     if (on_double_click) on_double_click();
 }
 
-TForm1::TForm1(engine::Engine& engine) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), engine_(engine) {
+MiniWindow::MiniWindow(engine::Engine& engine)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), engine_(engine) {
     setObjectName("Form1");
     setWindowTitle(korvint::to_widget_text(korvint::application_title()));
     setFixedSize(form_width, picture_height + label_height);
@@ -165,13 +166,13 @@ TForm1::TForm1(engine::Engine& engine) : QWidget(nullptr, Qt::Window | Qt::Frame
     connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
 }
 
-void TForm1::start_display_tick() { Timer1.start(display_interval_ms); }
+void MiniWindow::start_display_tick() { Timer1.start(display_interval_ms); }
 
-void TForm1::mousePressEvent(QMouseEvent* event) {
+void MiniWindow::mousePressEvent(QMouseEvent* event) {
     if (Image1->geometry().contains(event->pos())) Image1Click();
 }
 
-void TForm1::wheelEvent(QWheelEvent* event) {
+void MiniWindow::wheelEvent(QWheelEvent* event) {
     constexpr int notch = 120;
     wheel_angle_ += event->angleDelta().y();
     const int notches = wheel_angle_ / notch;
@@ -182,7 +183,7 @@ void TForm1::wheelEvent(QWheelEvent* event) {
     follow_engine();
 }
 
-void TForm1::Image1Click() {
+void MiniWindow::Image1Click() {
     if (engine_.mini.moving) {
         // The window stays where the user dragged its frame.
         const QPoint dragged_to = frameGeometry().topLeft();
@@ -199,14 +200,14 @@ void TForm1::Image1Click() {
     if ((korvint::lock_pin.empty() || korvint::unlock_program()) && show_main_window) show_main_window();
 }
 
-void TForm1::start_moving() {
+void MiniWindow::start_moving() {
     engine_.mini.moving = true;
     setWindowFlags(Qt::Window | Qt::WindowTitleHint);
     Image1->setToolTip(QString::fromUtf8("Нажмите сюда, чтобы закрепить окно"));
     show();
 }
 
-void TForm1::Label1DblClick() {
+void MiniWindow::Label1DblClick() {
     if (!korvint::lock_pin.empty()) {
         korvint::show_locked_notice(close_program);
         return;
@@ -217,7 +218,7 @@ void TForm1::Label1DblClick() {
     slider_ = nullptr;
 }
 
-void TForm1::Timer1Timer() {
+void MiniWindow::Timer1Timer() {
     try {
         const bool saving = korvint::on_battery() && engine_.options.check_boxes[3];
         engine_.timers.playback = !saving && !engine_.state.failure_stopped;
@@ -234,7 +235,7 @@ void TForm1::Timer1Timer() {
     }
 }
 
-void TForm1::place_hint_flags() {
+void MiniWindow::place_hint_flags() {
     const int left = engine_.mini.left + 30;
     const int top1 = engine_.mini.top + height() + 5;
     const int top2 = top1 + (hint1_->Visible() ? hint1_->OuterHeight() : 0);
@@ -244,7 +245,7 @@ void TForm1::place_hint_flags() {
     hint2_->SetTop(korvint::clamp_top_to_work_area(top2, hint2_->window().height()));
 }
 
-void TForm1::follow_engine() {
+void MiniWindow::follow_engine() {
     // This runs after every tick: the window is moved only when its place changed (a move costs even in
     // place), and the hint flags are placed only while one of them shows.
     const QPoint place(engine_.mini.left, engine_.mini.top);

@@ -1,5 +1,5 @@
 #pragma once
-// TForm1, the mini window: the program's name and, below it, the song label that shows the playing song,
+// The mini window (the widget Form1): the program's name and, below it, the song label that shows the playing song,
 // its progress and its times as the engine computed them; the two hint flags hang under it.
 #include <QLabel>
 #include <QStaticText>
@@ -71,9 +71,9 @@ private:
     int shapings_ = 0;
 };
 
-class TForm1 : public QWidget {
+class MiniWindow : public QWidget {
 public:
-    explicit TForm1(engine::Engine& engine);
+    explicit MiniWindow(engine::Engine& engine);
 
     // Follows the engine: position, visibility, the song label and the hint flags.
     void follow_engine();

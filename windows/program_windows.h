@@ -14,7 +14,7 @@ namespace windows {
 class ProgramWindows {
 public:
     // The main window is made here, after the mini window and the single-instance question.
-    ProgramWindows(engine::Engine& engine, korvint::TRaspisanie& schedule, TForm1& mini,
+    ProgramWindows(engine::Engine& engine, korvint::TRaspisanie& schedule, MiniWindow& mini,
                    std::function<void()> close_program);
 
     // The end of the start delay: the display tick and the playback tick run from now on.
@@ -22,9 +22,9 @@ public:
     // The message loop is about to run: the mini window shows what the engine holds.
     void show_mini_window();
 
-    TForm1& mini;
-    TForm2 main_window;
-    TForm5 song_lists;
+    MiniWindow& mini;
+    MainWindow main_window;
+    SongListWindow song_lists;
     engine::TickDriver driver;
 };
 

@@ -28,7 +28,7 @@ QFont pixel_font(const QWidget& widget, int pixels) {
 
 }  // namespace
 
-void TForm5::build_scan_area() {
+void SongListWindow::build_scan_area() {
     place<QLabel>(this, "Label10", "Исходная папка:", 8, 6);
     Edit1 = place<QLineEdit>(this, "Edit1", "", QRect(8, 22, field_width, 22));
     connect(place<QPushButton>(this, "Button1", "Обзор...", QRect(buttons_x, 21, buttons_width, 24)), &QPushButton::clicked, this,
@@ -52,7 +52,7 @@ void TForm5::build_scan_area() {
     Timer2.setObjectName("Timer2");
 }
 
-void TForm5::build_list_area() {
+void SongListWindow::build_list_area() {
     place<QLabel>(this, "Label3", "Выберите список песен:", 8, 162);
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName("ListBox1");
@@ -73,7 +73,7 @@ void TForm5::build_list_area() {
             &QPushButton::clicked, this, [this] { synchronize_list(); });
 }
 
-QComboBox* TForm5::place_drive_list(const char* name, QRect geometry, const char* refresh_name, int refresh_x,
+QComboBox* SongListWindow::place_drive_list(const char* name, QRect geometry, const char* refresh_name, int refresh_x,
                                     std::initializer_list<platform::DriveType> types) {
     auto* drives = new QComboBox(this);
     drives->setObjectName(name);
@@ -85,7 +85,7 @@ QComboBox* TForm5::place_drive_list(const char* name, QRect geometry, const char
     return drives;
 }
 
-void TForm5::build_cd_and_copy_area() {
+void SongListWindow::build_cd_and_copy_area() {
     ComboBox1 = place_drive_list("ComboBox1", QRect(8, 304, 160, 24), "BitBtn1", 172,
                                  {platform::DriveType::cdrom, platform::DriveType::ramdisk});
     Button8 = place<QPushButton>(this, "Button8", "Прослушать CD-диск", QRect(204, 304, 196, 24));
@@ -107,7 +107,7 @@ void TForm5::build_cd_and_copy_area() {
     connect(&copying_, &QFutureWatcher<korvint::TextList>::finished, this, [this] { copy_finished(); });
 }
 
-void TForm5::build_song_commands() {
+void SongListWindow::build_song_commands() {
     connect(place<QPushButton>(this, "Button9", "Удалить из списка", QRect(8, 428, 124, 24)), &QPushButton::clicked,
             this, [this] { delete_from_list(); });
     connect(place<QPushButton>(this, "Button10", "Удалить с компьютера", QRect(136, 428, 140, 24)),
@@ -120,7 +120,7 @@ void TForm5::build_song_commands() {
     }
 }
 
-void TForm5::build_search_area() {
+void SongListWindow::build_search_area() {
     place<QLabel>(this, "Label1", "Введите часть имени файла или имя целиком:", right_x, 6);
     Edit3 = place<QLineEdit>(this, "Edit3", "", QRect(right_x, 22, right_width - 94, 30));
     Edit3->setFont(pixel_font(*Edit3, 19));
@@ -146,16 +146,16 @@ void TForm5::build_search_area() {
     connect(ListBox2, &QListView::doubleClicked, this, [this] { play_found(); });
 }
 
-void TForm5::build_found_menu() {
+void SongListWindow::build_found_menu() {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
     const struct {
         const char* name;
         const char* caption;
-        void (TForm5::*command)();
-    } items[] = {{"N1", "Оценка песни...", &TForm5::rate_found},
-                 {"N2", "Удалить из списка", &TForm5::hide_found},
-                 {"N3", "Пересчитать длительности всех песен", &TForm5::recompute_durations}};
+        void (SongListWindow::*command)();
+    } items[] = {{"N1", "Оценка песни...", &SongListWindow::rate_found},
+                 {"N2", "Удалить из списка", &SongListWindow::hide_found},
+                 {"N3", "Пересчитать длительности всех песен", &SongListWindow::recompute_durations}};
     for (const auto& item : items) {
         QAction* action = PopupMenu1->addAction(text(item.caption));
         action->setObjectName(item.name);
@@ -166,7 +166,7 @@ void TForm5::build_found_menu() {
             [this](const QPoint& point) { PopupMenu1->exec(ListBox2->viewport()->mapToGlobal(point)); });
 }
 
-void TForm5::build_status_bar() {
+void SongListWindow::build_status_bar() {
     auto* bar = new QStatusBar(this);
     bar->setObjectName("StatusBar1");
     bar->setSizeGripEnabled(false);

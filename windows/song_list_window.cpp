@@ -46,7 +46,7 @@ bool confirmed(const std::string& caption, const std::string& question, std::ini
 
 }  // namespace
 
-TForm5::TForm5(engine::Engine& engine)
+SongListWindow::SongListWindow(engine::Engine& engine)
     : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowCloseButtonHint),
       engine_(engine),
@@ -66,25 +66,25 @@ TForm5::TForm5(engine::Engine& engine)
     korvint::centre_on_screen(*this);
 }
 
-TForm5::~TForm5() {
+SongListWindow::~SongListWindow() {
     copying_.cancel();
     copying_.waitForFinished();
 }
 
-void TForm5::show_song_lists() { exec(); }
+void SongListWindow::show_song_lists() { exec(); }
 
-void TForm5::showEvent(QShowEvent* event) {
+void SongListWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     refresh();
 }
 
 // A window that the desktop hides (minimizing it) has not been closed.
-void TForm5::hideEvent(QHideEvent* event) {
+void SongListWindow::hideEvent(QHideEvent* event) {
     if (!event->spontaneous()) copying_.cancel();
     QDialog::hideEvent(event);
 }
 
-void TForm5::refresh() {
+void SongListWindow::refresh() {
     Edit3->clear();
     if (isVisible()) Edit3->setFocus();
     ListBox1->clear();
@@ -99,7 +99,7 @@ void TForm5::refresh() {
     Button8->setText(text(engine_.state.cd_mode ? "Стоп CD-диск" : "Прослушать CD-диск"));
 }
 
-void TForm5::choose_list() {
+void SongListWindow::choose_list() {
     const QListWidgetItem* item = ListBox1->currentItem();
     if (!item || !item->isSelected()) return;
     shown_path_ = korvint::in_exe_folder(from_widget_text(item->text()));
@@ -109,17 +109,17 @@ void TForm5::choose_list() {
     search();
 }
 
-void TForm5::load_working_list() {
+void SongListWindow::load_working_list() {
     korvint::load_list(working_, shown_path_);
     ++working_version_;
 }
 
-void TForm5::save_working_list() {
+void SongListWindow::save_working_list() {
     ++working_version_;
     korvint::save_list(working_, shown_path_);
 }
 
-void TForm5::search() {
+void SongListWindow::search() {
     const std::string searched_path = shown_path_;
     const std::uint64_t searched_version = working_version_;
     show_status(0, cp1251("Открытие списка файлов..."));
@@ -142,14 +142,14 @@ void TForm5::search() {
     show_status(1, std::to_string(found_records_.size()));
 }
 
-int TForm5::selected_found() const {
+int SongListWindow::selected_found() const {
     const QModelIndexList selected = ListBox2->selectionModel()->selectedIndexes();
     if (selected.isEmpty()) return -1;
     const int row = selected.first().row();
     return row < static_cast<int>(found_records_.size()) ? row : -1;
 }
 
-void TForm5::show_details() {
+void SongListWindow::show_details() {
     const int row = selected_found();
     if (row < 0) {
         for (QLabel* label : detail_labels_) label->clear();
@@ -167,7 +167,7 @@ void TForm5::show_details() {
     panels_[0]->setText(korvint::shown_path(details.path));
 }
 
-void TForm5::play_found() {
+void SongListWindow::play_found() {
     const int row = selected_found();
     if (row < 0) return;
     const std::string path = songlists::song_path(found_records_[static_cast<size_t>(row)]);
@@ -180,21 +180,21 @@ void TForm5::play_found() {
     engine_timers_changed();
 }
 
-int TForm5::line_after_question(const std::string& record, const std::string& asked_list) const {
+int SongListWindow::line_after_question(const std::string& record, const std::string& asked_list) const {
     return shown_path_ == asked_list ? songlists::find_song(working_, record) : -1;
 }
 
-void TForm5::replace_found(const std::string& record) {
+void SongListWindow::replace_found(const std::string& record) {
     const int found = songlists::find_song(found_records_, record);
     if (found >= 0) found_records_[static_cast<size_t>(found)] = record;
 }
 
-void TForm5::delete_from_list() {
+void SongListWindow::delete_from_list() {
     const int row = selected_found();
     if (row >= 0) remove_from_list(found_records_[static_cast<size_t>(row)]);
 }
 
-void TForm5::remove_from_list(std::string record) {
+void SongListWindow::remove_from_list(std::string record) {
     const std::string asked_list = shown_path_;
     static const std::string question = cp1251("Вы действительно хотите удалить из списка файл:%s%s?");
     if (!confirmed("", question, {"\r", korvint::file_name_of(songlists::song_path(record))})) return;
@@ -205,7 +205,7 @@ void TForm5::remove_from_list(std::string record) {
     search();
 }
 
-void TForm5::delete_from_computer() {
+void SongListWindow::delete_from_computer() {
     const int row = selected_found();
     if (row < 0) return;
     const std::string record = found_records_[static_cast<size_t>(row)];
@@ -220,7 +220,7 @@ void TForm5::delete_from_computer() {
     }
 }
 
-void TForm5::toggle_permission() {
+void SongListWindow::toggle_permission() {
     const int row = selected_found();
     if (row < 0) return;
     const std::string record = found_records_[static_cast<size_t>(row)];
@@ -239,20 +239,20 @@ void TForm5::toggle_permission() {
     show_details();
 }
 
-void TForm5::rate_found() {
+void SongListWindow::rate_found() {
     const int row = selected_found();
     if (row < 0) return;
     const std::string record = found_records_[static_cast<size_t>(row)];
     const std::string asked_list = shown_path_;
     ++working_version_;
-    const char chosen = songlists::TForm8().choose_rating(record);
+    const char chosen = songlists::RatingWindow().choose_rating(record);
     if (chosen == '+' || shown_path_ != asked_list) return;
     replace_found(songlists::rate_song(working_, shown_path_, record, chosen));
     load_working_list();
     show_details();
 }
 
-void TForm5::hide_found() {
+void SongListWindow::hide_found() {
     const int row = selected_found();
     if (row < 0) return;
     found_names_->remove_row(row);
@@ -261,29 +261,29 @@ void TForm5::hide_found() {
     show_status(1, std::to_string(found_records_.size()));
 }
 
-void TForm5::recompute_durations() {
+void SongListWindow::recompute_durations() {
     if (selected_found() < 0) return;
     engine::recompute_all_durations(engine_);
     engine_timers_changed();
     accept();
 }
 
-void TForm5::synchronize_list() {
-    songlists::TForm7().Open(shown_path_);
+void SongListWindow::synchronize_list() {
+    songlists::ListSyncWindow().Open(shown_path_);
     choose_list();
 }
 
-void TForm5::open_list(const std::string& name) {
+void SongListWindow::open_list(const std::string& name) {
     if (engine::open_current_list(engine_, name)) Button8->setText(text("Прослушать CD-диск"));
     engine_timers_changed();
     accept();
 }
 
-void TForm5::open_list_file() {
+void SongListWindow::open_list_file() {
     if (const auto chosen = korvint::dialogs().open_file("*.txt|*.txt", korvint::exe_folder())) open_list(*chosen);
 }
 
-void TForm5::delete_list_file() {
+void SongListWindow::delete_list_file() {
     const QListWidgetItem* item = ListBox1->currentItem();
     if (!item) return;
     const std::string path = korvint::in_exe_folder(from_widget_text(item->text()));
@@ -293,28 +293,28 @@ void TForm5::delete_list_file() {
     refresh();
 }
 
-std::string TForm5::source_folder() const { return korvint::typed_path(Edit1->text()); }
+std::string SongListWindow::source_folder() const { return korvint::typed_path(Edit1->text()); }
 
-void TForm5::offer_folder(const std::string& folder) { Edit1->setText(korvint::shown_path(folder)); }
+void SongListWindow::offer_folder(const std::string& folder) { Edit1->setText(korvint::shown_path(folder)); }
 
-bool TForm5::refused(const std::string& reason) {
+bool SongListWindow::refused(const std::string& reason) {
     if (reason.empty()) return false;
     korvint::info_box("", reason);
     return true;
 }
 
-void TForm5::browse_folder() {
+void SongListWindow::browse_folder() {
     std::string folder;
     if (korvint::choose_folder("", "", folder)) offer_folder(folder);
 }
 
-void TForm5::add_new_song() {
+void SongListWindow::add_new_song() {
     if (const auto chosen = korvint::dialogs().open_file(songlists::audio_file_filter(), "")) {
         engine::add_new_song(engine_, *chosen);
     }
 }
 
-void TForm5::check_list_name() {
+void SongListWindow::check_list_name() {
     const songlists::ListNameCheck check = songlists::check_list_name(from_widget_text(Edit2->text()));
     if (!check.reset) return;
     Edit2->setText(to_widget_text(check.text));
@@ -323,7 +323,7 @@ void TForm5::check_list_name() {
 
 // The scan runs to its end here, the window answering every 100 ms; a second scan meanwhile is not
 // started. The scan fills a list of its own, so a list chosen meanwhile cannot mix into it.
-std::optional<korvint::TextList> TForm5::scan_with_progress(const std::string& folder) {
+std::optional<korvint::TextList> SongListWindow::scan_with_progress(const std::string& folder) {
     if (scanning_) return std::nullopt;
     scanning_ = true;
     const korvint::FileWork work;
@@ -343,7 +343,7 @@ std::optional<korvint::TextList> TForm5::scan_with_progress(const std::string& f
 // refresh at the end of another build) must not become the list that the scanned folder replaces. A
 // folder that is not there, cannot be read or holds no song leaves every list as it is, and a scan that
 // would drop most of the list's songs asks first, "Нет" by default.
-void TForm5::start_build() {
+void SongListWindow::start_build() {
     const std::string folder = source_folder();
     const std::string target = korvint::in_exe_folder(from_widget_text(Edit2->text()));
     const bool copy_old_values = CheckBox1->isChecked();
@@ -367,7 +367,7 @@ void TForm5::start_build() {
 
 // Timer1 carries the copying of the old values, Timer2 the search for new songs; when both are done the
 // window shows the lists again, open or not.
-void TForm5::build_tick() {
+void SongListWindow::build_tick() {
     const songlists::ListBuild::Phase phase = build_.tick();
     show_status(0, build_.status(0));
     show_status(1, build_.status(1));
@@ -380,7 +380,7 @@ void TForm5::build_tick() {
     }
 }
 
-void TForm5::fill_drive_list(QComboBox& list, const std::vector<platform::DriveType>& types) {
+void SongListWindow::fill_drive_list(QComboBox& list, const std::vector<platform::DriveType>& types) {
     list.clear();
     for (const songlists::DriveItem& item : songlists::drive_items(types)) {
         list.addItem(to_widget_text(item.text), QByteArray::fromStdString(item.root.native()));
@@ -388,7 +388,7 @@ void TForm5::fill_drive_list(QComboBox& list, const std::vector<platform::DriveT
     if (list.count() > 0) list.setCurrentIndex(0);
 }
 
-void TForm5::cd_button() {
+void SongListWindow::cd_button() {
     if (!engine_.state.cd_mode) {
         start_cd_listening();
         return;
@@ -399,7 +399,7 @@ void TForm5::cd_button() {
     accept();
 }
 
-void TForm5::start_cd_listening() {
+void SongListWindow::start_cd_listening() {
     if (ComboBox1->currentText().isEmpty()) {
         korvint::show_notice(cp1251(ComboBox1->count() > 0 ? "Выберите CD/DVD-диск для прослушивания!"
                                                            : "Вставьте CD/DVD-диск для прослушивания и обновите!"));
@@ -419,7 +419,7 @@ void TForm5::start_cd_listening() {
     Button8->setText(text("Стоп CD-диск"));
 }
 
-void TForm5::copy_to_drive() {
+void SongListWindow::copy_to_drive() {
     if (copying_.isRunning()) return;
     if (ComboBox2->currentText().isEmpty()) {
         korvint::show_notice(cp1251(ComboBox2->count() > 0 ? "Выберите диск (флэш-карту) для копирования!"
@@ -448,7 +448,7 @@ void TForm5::copy_to_drive() {
     copying_.setFuture(songlists::copy_songs_in_background(std::move(songs), root, std::move(status)));
 }
 
-void TForm5::copy_finished() {
+void SongListWindow::copy_finished() {
     copying_work_.reset();
     if (copying_.isCanceled()) return;
     const korvint::TextList not_copied = copying_.result();
@@ -462,11 +462,11 @@ void TForm5::copy_finished() {
     show_status(0, songlists::copy_result_text(not_copied.size()));
 }
 
-void TForm5::show_status(int panel, const std::string& text) {
+void SongListWindow::show_status(int panel, const std::string& text) {
     panels_[static_cast<size_t>(panel)]->setText(to_widget_text(text));
 }
 
-void TForm5::engine_timers_changed() {
+void SongListWindow::engine_timers_changed() {
     if (timers_changed) timers_changed();
 }
 

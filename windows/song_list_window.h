@@ -1,5 +1,5 @@
 #pragma once
-// TForm5, the song-list window: builds a list from a music folder, shows the list files of the program
+// The song-list window (the widget Form5): builds a list from a music folder, shows the list files of the program
 // folder and the songs of the chosen one, finds songs by name and flags, plays or queues a found song,
 // forbids, allows, rates and deletes songs, and makes a list file the current list.
 #include <QCheckBox>
@@ -34,10 +34,10 @@ namespace windows {
 
 class FoundNamesModel;
 
-class TForm5 : public QDialog {
+class SongListWindow : public QDialog {
 public:
-    explicit TForm5(engine::Engine& engine);
-    ~TForm5() override;
+    explicit SongListWindow(engine::Engine& engine);
+    ~SongListWindow() override;
 
     // Shows the window modally; every showing shows the list files and the current list afresh.
     void show_song_lists();

@@ -33,7 +33,7 @@ protected:
     }
 
     // Opens the window on the target and does the work while it is shown; the window closes afterwards.
-    void while_open(songlists::TForm7& window, const std::function<void()>& work) {
+    void while_open(songlists::ListSyncWindow& window, const std::function<void()>& work) {
         QTimer::singleShot(0, &window, [&] {
             work();
             window.reject();
@@ -85,7 +85,7 @@ void expect_laid_out(const QWidget& parent) {
 }  // namespace
 
 TEST_F(SyncWindow, LayoutAndTexts) {
-    songlists::TForm7 window;
+    songlists::ListSyncWindow window;
     while_open(window, [&] {
         EXPECT_EQ(window.windowTitle(), QString::fromUtf8("Синхронизация списка песен"));
         EXPECT_EQ(window.size(), QSize(642, 194));
@@ -123,7 +123,7 @@ TEST_F(SyncWindow, RunsWithWhatTheControlsSay) {
     for (const auto& c : cases) {
         korvint::save_list({"+++?:\\a.mp3:>10|0", "?:\\b.mp3"}, target);
         dialogs.tree_choices = {source};
-        songlists::TForm7 window;
+        songlists::ListSyncWindow window;
         while_open(window, [&] {
             window.findChild<QPushButton*>("Button1")->click();
             for (int group = 1; group <= 3; ++group) items(window, group)[c.items[group - 1]]->click();
@@ -147,7 +147,7 @@ TEST_F(SyncWindow, RefusalsChangeNothingAndARunRemembersTheSourceFile) {
     korvint::program_registry_write("Unit7Edit1Text", source);
     const std::string missing = folder.file("Нет такого.txt");
     const korvint::TextList before = testing_support::list_lines(target);
-    songlists::TForm7 window;
+    songlists::ListSyncWindow window;
     while_open(window, [&] {
         auto* edit = window.findChild<QLineEdit*>("Edit1");
         auto* run = window.findChild<QPushButton*>("Button2");
@@ -170,7 +170,7 @@ TEST_F(SyncWindow, RefusalsChangeNothingAndARunRemembersTheSourceFile) {
     EXPECT_EQ(dialogs.messages[1].caption, korvint::application_title());
     EXPECT_EQ(testing_support::list_lines(target), before) << "a source that does not exist matches nothing";
     EXPECT_EQ(korvint::program_registry_read("Unit7Edit1Text"), missing);
-    EXPECT_EQ(korvint::typed_path(songlists::TForm7().findChild<QLineEdit*>("Edit1")->text()), missing);
+    EXPECT_EQ(korvint::typed_path(songlists::ListSyncWindow().findChild<QLineEdit*>("Edit1")->text()), missing);
 }
 
 // The source file is shown and typed as a native path; the program keeps its drive path.
@@ -178,7 +178,7 @@ TEST_F(SyncWindow, TheSourceFileIsShownAndTakenNative) {
     const QString native = QString::fromStdString((folder.native() / "Другой список.txt").string());
     korvint::program_registry_write("Unit7Edit1Text", source);
     dialogs.tree_choices = {source};
-    songlists::TForm7 window;
+    songlists::ListSyncWindow window;
     while_open(window, [&] {
         auto* edit = window.findChild<QLineEdit*>("Edit1");
         EXPECT_EQ(edit->text(), native);

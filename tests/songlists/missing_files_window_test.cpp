@@ -22,7 +22,7 @@ TEST(MissingFilesWindow, ButtonsRepairTheListAndTheWindowClosesWhenNothingIsLeft
     dialogs.chosen_files = {folder.drive_path() + "\\new\\found.mp3"};
     dialogs.answers = {1, 2};  // "1 файл", then "Все"
 
-    songlists::TForm6 window(list, path);
+    songlists::MissingFilesWindow window(list, path);
     QStringList shown;
     QTimer::singleShot(0, &window, [&] {
         auto* names = window.findChild<QListWidget*>("ListBox1");

@@ -55,7 +55,7 @@ protected:
 
     // Clicks the button on each song the song-list window finds, last first.
     void click_on_every_found_song(const char* button) {
-        windows::TForm5 window{engine};
+        windows::SongListWindow window{engine};
         window.show();
         auto* view = window.findChild<QListView*>("ListBox2");
         for (int row = view->model()->rowCount() - 1; row >= 0; --row) {

@@ -63,9 +63,9 @@ Control* child(QWidget& window, const char* name) {
     return control;
 }
 
-class SongListWindow : public testing_support::EngineTest {
+class SongListWindowTest : public testing_support::EngineTest {
 protected:
-    SongListWindow() {
+    SongListWindowTest() {
         platform::set_work_area_provider([] { return platform::WorkArea{0, 0, 1000, 700}; });
         for (const char* song : {"Осенний Дождь.mp3", "rain.wav", "xabcx.mp3", "ac.mp3"}) {
             make_song_file(cp1251("?:\\Music\\") + cp1251(song));
@@ -77,7 +77,7 @@ protected:
         set_player_state("Play");
         window.show();
     }
-    ~SongListWindow() override { platform::set_work_area_provider(nullptr); }
+    ~SongListWindowTest() override { platform::set_work_area_provider(nullptr); }
 
     void search(const char* text, bool forbidden = false, bool missing = false, const char* rating = "0") {
         child<QLineEdit>(window, "Edit3")->setText(utf8(text));
@@ -118,12 +118,12 @@ protected:
         return card;
     }
 
-    windows::TForm5 window{engine};
+    windows::SongListWindow window{engine};
 };
 
 }  // namespace
 
-TEST_F(SongListWindow, ShowingSelectsTheCurrentListAndFindsByNameAndFlags) {
+TEST_F(SongListWindowTest, ShowingSelectsTheCurrentListAndFindsByNameAndFlags) {
     const QListWidget* lists = child<QListWidget>(window, "ListBox1");
     ASSERT_NE(lists->currentItem(), nullptr);
     EXPECT_EQ(lists->currentItem()->text(), utf8("Список песен.txt"));
@@ -148,7 +148,7 @@ TEST_F(SongListWindow, ShowingSelectsTheCurrentListAndFindsByNameAndFlags) {
     }
 }
 
-TEST_F(SongListWindow, DetailsOfTheSelectedSongAndItsPermissionChanged) {
+TEST_F(SongListWindowTest, DetailsOfTheSelectedSongAndItsPermissionChanged) {
     select_found(0);
     EXPECT_EQ(label("Label5"), utf8("Разрешен для воспроизведения"));
     EXPECT_EQ(label("Label8"), utf8("Размер: 0") + QChar(platform::decimal_separator()) + utf8("999 КБ    Длительность: 00:03:35"));
@@ -164,7 +164,7 @@ TEST_F(SongListWindow, DetailsOfTheSelectedSongAndItsPermissionChanged) {
     EXPECT_EQ(dialogs.messages[1].text, cp1251("Вы действительно хотите установить запрет для воспроизведения файла:\rac.mp3?"));
 }
 
-TEST_F(SongListWindow, HidingAFoundSongKeepsTheListDeletingRemovesItsLine) {
+TEST_F(SongListWindowTest, HidingAFoundSongKeepsTheListDeletingRemovesItsLine) {
     select_found(2);
     window.findChild<QAction*>("N2")->trigger();
     EXPECT_EQ(found().size(), 3);
@@ -181,7 +181,7 @@ TEST_F(SongListWindow, HidingAFoundSongKeepsTheListDeletingRemovesItsLine) {
     EXPECT_FALSE(found().contains("rain.wav"));
 }
 
-TEST_F(SongListWindow, AFoundSongIsQueuedNextOrPlayedAtOnce) {
+TEST_F(SongListWindowTest, AFoundSongIsQueuedNextOrPlayedAtOnce) {
     child<QRadioButton>(window, "RadioButton2")->click();
     EXPECT_EQ(korvint::program_registry_read("Unit5RadioButton"), "2");
     double_click_found(3);
@@ -196,7 +196,7 @@ TEST_F(SongListWindow, AFoundSongIsQueuedNextOrPlayedAtOnce) {
     EXPECT_EQ(korvint::read_player_state(engine.scratch_path()), ">Next");
 }
 
-TEST_F(SongListWindow, OpeningTheCurrentListChangesNothingAnotherOneBecomesCurrent) {
+TEST_F(SongListWindowTest, OpeningTheCurrentListChangesNothingAnotherOneBecomesCurrent) {
     korvint::save_list({"+++?:\\Music\\rain.wav"}, folder.file("Мой Список песен.txt"));
     window.hide();
     window.show();
@@ -215,7 +215,7 @@ TEST_F(SongListWindow, OpeningTheCurrentListChangesNothingAnotherOneBecomesCurre
 }
 
 // The dialog gives a name that Windows-1251 cannot hold with "?" for each such character, as a scan stores it.
-TEST_F(SongListWindow, AddingASongOffersEveryAudioTypeAndTakesANameOutsideWindows1251) {
+TEST_F(SongListWindowTest, AddingASongOffersEveryAudioTypeAndTakesANameOutsideWindows1251) {
     testing_support::write_bytes(folder.native() / "drive_c" / "Music" / "日本.flac", "song");
     dialogs.chosen_files.push_back("C:\\Music\\??.flac");
     child<QPushButton>(window, "Button3")->click();
@@ -223,7 +223,7 @@ TEST_F(SongListWindow, AddingASongOffersEveryAudioTypeAndTakesANameOutsideWindow
     EXPECT_EQ(list_file().back(), "?:\\Music\\??.flac:>4") << "its size read from the file it stands for";
 }
 
-TEST_F(SongListWindow, ListNameFieldFallsBackToTheDefaultName) {
+TEST_F(SongListWindowTest, ListNameFieldFallsBackToTheDefaultName) {
     QLineEdit* name = child<QLineEdit>(window, "Edit2");
     for (const char* text : {"", "Список.txt", "список песен.txt", "Список песен.doc"}) {
         name->setText(utf8(text));
@@ -234,7 +234,7 @@ TEST_F(SongListWindow, ListNameFieldFallsBackToTheDefaultName) {
     EXPECT_EQ(name->text(), utf8("Мой Список песен.txt"));
 }
 
-TEST_F(SongListWindow, AFolderScanBuildsAListThatTheWindowThenOffers) {
+TEST_F(SongListWindowTest, AFolderScanBuildsAListThatTheWindowThenOffers) {
     child<QLineEdit>(window, "Edit1")->setText("C:\\Music");
     child<QLineEdit>(window, "Edit2")->setText(utf8("Новый Список песен.txt"));
     child<QPushButton>(window, "Button2")->click();
@@ -247,7 +247,7 @@ TEST_F(SongListWindow, AFolderScanBuildsAListThatTheWindowThenOffers) {
 
 // A person reads and types native paths: the source folder and the selected song's path are shown native, and
 // a native path typed as the source folder is scanned as the drive path that holds it.
-TEST_F(SongListWindow, TheWindowShowsAndTakesNativePaths) {
+TEST_F(SongListWindowTest, TheWindowShowsAndTakesNativePaths) {
     const QString music = QString::fromStdString((folder.native() / "drive_c" / "Music").string());
     EXPECT_EQ(child<QLineEdit>(window, "Edit1")->text(), music);
     select_found(0);
@@ -271,7 +271,7 @@ TEST_F(SongListWindow, TheWindowShowsAndTakesNativePaths) {
 }
 
 // A mistyped folder, a file, a folder without songs: a message, and no list is written.
-TEST_F(SongListWindow, AScanOfAFolderWithoutSongsLeavesEveryListAsItIs) {
+TEST_F(SongListWindowTest, AScanOfAFolderWithoutSongsLeavesEveryListAsItIs) {
     const std::string list_bytes = read_bytes(folder.native() / "Список песен.txt");
     folder.make_native_folder("drive_c/Empty/sub");
     testing_support::write_bytes(folder.native() / "drive_c" / "Empty" / "sub" / "notes.txt", "no songs");
@@ -294,7 +294,7 @@ TEST_F(SongListWindow, AScanOfAFolderWithoutSongsLeavesEveryListAsItIs) {
 }
 
 // A folder below the list's own keeps fewer than half of its songs: the build asks, "Нет" by default.
-TEST_F(SongListWindow, AScanThatWouldDropMostOfTheListAsksFirst) {
+TEST_F(SongListWindowTest, AScanThatWouldDropMostOfTheListAsksFirst) {
     make_song_file("?:\\Music\\sub\\one.mp3");
     const korvint::TextList before = list_file();
     child<QLineEdit>(window, "Edit1")->setText("C:\\Music\\sub");
@@ -316,7 +316,7 @@ TEST_F(SongListWindow, AScanThatWouldDropMostOfTheListAsksFirst) {
 }
 
 // Scanning the offered folder again keeps every song of the list with its flags.
-TEST_F(SongListWindow, TheOfferedFolderHoldsEverySongOfTheList) {
+TEST_F(SongListWindowTest, TheOfferedFolderHoldsEverySongOfTheList) {
     for (const char* song : {"?:\\Music\\Rock\\b.mp3", "?:\\Music\\Jazz\\c.mp3"}) make_song_file(song);
     korvint::save_list({"+-5?:\\Music\\Jazz\\c.mp3:>5|100", "-++?:\\Music\\Rock\\b.mp3:>5|100"},
                        folder.file("Мой Список песен.txt"));
@@ -337,7 +337,7 @@ TEST_F(SongListWindow, TheOfferedFolderHoldsEverySongOfTheList) {
 
 // The scan lets the window answer: a list clicked meanwhile (or a refresh that puts "Список песен.txt" into
 // Edit2) does not become the target, which is the list named when "Поиск" was pressed.
-TEST_F(SongListWindow, TheBuildWritesTheListNamedWhenItWasStarted) {
+TEST_F(SongListWindowTest, TheBuildWritesTheListNamedWhenItWasStarted) {
     const korvint::TextList current = list_file();
     window.scan_progress_interval = std::chrono::milliseconds(0);
     child<QLineEdit>(window, "Edit1")->setText("C:\\Music");
@@ -355,7 +355,7 @@ TEST_F(SongListWindow, TheBuildWritesTheListNamedWhenItWasStarted) {
     EXPECT_EQ(list_file(), current) << "the list chosen during the scan keeps its ratings and bans";
 }
 
-TEST_F(SongListWindow, ABuildOverAListThatCannotBeReadIsRefusedWithTheReason) {
+TEST_F(SongListWindowTest, ABuildOverAListThatCannotBeReadIsRefusedWithTheReason) {
     std::filesystem::create_directory(folder.native() / "Новый Список песен.txt");
     child<QLineEdit>(window, "Edit1")->setText("C:\\Music");
     child<QLineEdit>(window, "Edit2")->setText(utf8("Новый Список песен.txt"));
@@ -367,7 +367,7 @@ TEST_F(SongListWindow, ABuildOverAListThatCannotBeReadIsRefusedWithTheReason) {
 // A command's question lets the window run: a build that ends or a list chosen meanwhile replaces the
 // working list and the found records. The command then acts on its own song, found again, and on nothing
 // when another list is shown.
-TEST_F(SongListWindow, ACommandActsOnItsOwnSongWhateverTheWindowDidDuringItsQuestion) {
+TEST_F(SongListWindowTest, ACommandActsOnItsOwnSongWhateverTheWindowDidDuringItsQuestion) {
     const korvint::TextList listed = list_file();
     const korvint::TextList reversed(listed.rbegin(), listed.rend());
     const std::string other_path = folder.file("Мой Список песен.txt");
@@ -427,7 +427,7 @@ TEST_F(SongListWindow, ACommandActsOnItsOwnSongWhateverTheWindowDidDuringItsQues
     }
 }
 
-TEST_F(SongListWindow, WithoutADriveOrSongsOnTheDiscNothingChanges) {
+TEST_F(SongListWindowTest, WithoutADriveOrSongsOnTheDiscNothingChanges) {
     child<QPushButton>(window, "Button8")->click();
     child<QPushButton>(window, "BitBtn3")->click();
     ASSERT_EQ(dialogs.messages.size(), 2u);
@@ -444,7 +444,7 @@ TEST_F(SongListWindow, WithoutADriveOrSongsOnTheDiscNothingChanges) {
     EXPECT_TRUE(window.isVisible());
 }
 
-TEST_F(SongListWindow, CopyingTheFoundSongsReportsTheOnesThatFailedInANotepad) {
+TEST_F(SongListWindowTest, CopyingTheFoundSongsReportsTheOnesThatFailedInANotepad) {
     const std::filesystem::path card = folder.make_native_folder("card");
     folder.set_drives("C=" + (folder.native() / "drive_c").string() + ";Z=/;F=" + card.string() + ":removable:CARD");
     std::filesystem::remove(folder.native() / "drive_c" / "Music" / "rain.wav");
@@ -471,7 +471,7 @@ TEST_F(SongListWindow, CopyingTheFoundSongsReportsTheOnesThatFailedInANotepad) {
 
 // The card chosen in the list is the one copied to, whatever letters the drives have when "OK" is pressed; a
 // card pulled out meanwhile gets nothing, and neither does the card that took its letter.
-TEST_F(SongListWindow, TheCopyGoesToTheChosenCardOrNowhere) {
+TEST_F(SongListWindowTest, TheCopyGoesToTheChosenCardOrNowhere) {
     const std::filesystem::path chosen = folder.make_native_folder("chosen");
     const std::filesystem::path other = folder.make_native_folder("other");
     const std::string fixed = "C=" + (folder.native() / "drive_c").string() + ";Z=/;";
@@ -503,7 +503,7 @@ TEST_F(SongListWindow, TheCopyGoesToTheChosenCardOrNowhere) {
 
 // Every block written to the card waits until the window's event loop has turned (a timer of the window
 // thread fired): a copy that held the window thread would wait in vain.
-TEST_F(SongListWindow, TheWindowGoesOnAnsweringWhileSongsAreCopied) {
+TEST_F(SongListWindowTest, TheWindowGoesOnAnsweringWhileSongsAreCopied) {
     const std::filesystem::path card = use_card();
     for (const char* song : {"rain.wav", "xabcx.mp3", "ac.mp3"}) {
         testing_support::write_bytes(folder.native() / "drive_c" / "Music" / song, std::string(3 * 61440, 's'));
@@ -527,7 +527,7 @@ TEST_F(SongListWindow, TheWindowGoesOnAnsweringWhileSongsAreCopied) {
 
 // Closing the window ends a copy at its next block: the song being written is not left half on the card,
 // the songs after it are not copied, and no report opens.
-TEST_F(SongListWindow, ClosingTheWindowEndsACopyWithoutAReport) {
+TEST_F(SongListWindowTest, ClosingTheWindowEndsACopyWithoutAReport) {
     const std::filesystem::path card = use_card();
     QSemaphore writing, closed;
     const BlockHook hook([&] {
@@ -548,7 +548,7 @@ TEST_F(SongListWindow, ClosingTheWindowEndsACopyWithoutAReport) {
     for (QWidget* widget : QApplication::topLevelWidgets()) EXPECT_TRUE(before.contains(widget)) << widget->objectName().toStdString();
 }
 
-TEST_F(SongListWindow, SynchronizationTakesRatingsFromAnotherListAndTheWindowShowsThem) {
+TEST_F(SongListWindowTest, SynchronizationTakesRatingsFromAnotherListAndTheWindowShowsThem) {
     korvint::save_list({"+-4?:\\MUSIC\\RAIN.WAV:>5|777"}, folder.file("Старый список.txt"));
     QTimer::singleShot(0, &window, [this] {
         auto* sync = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -582,9 +582,9 @@ protected:
     testing_support::RealEngine rig{{"a.wav", "b.wav"}, 20.0};
     engine::Engine& engine = *rig.engine;
     korvint::TRaspisanie schedule;
-    windows::TForm1 mini{engine};
+    windows::MiniWindow mini{engine};
     windows::ProgramWindows program{engine, schedule, mini, [] {}};
-    windows::TForm5& window = program.song_lists;
+    windows::SongListWindow& window = program.song_lists;
 };
 
 // The whole way a user takes, on the real player and the program's timers: "Список песен..." in the main

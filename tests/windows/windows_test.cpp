@@ -14,7 +14,7 @@
 #include <functional>
 #include <tuple>
 
-#include "app/delay_window.h"
+#include "app/start_delay_window.h"
 #include "engine/housekeeping.h"
 #include "korvint/pin_lock.h"
 #include "korvint/raspisanie.h"
@@ -46,7 +46,7 @@ protected:
     }
 
     korvint::TRaspisanie schedule;
-    windows::TForm1 mini{engine};
+    windows::MiniWindow mini{engine};
     bool closed = false;
     windows::ProgramWindows windows{engine, schedule, mini, [this] { closed = true; }};
 };
@@ -62,7 +62,7 @@ TEST_F(Windows, DelayWindowStartsAtTheFirstTickOrAfterADayAndMore) {
     for (const auto& c : cases) {
         engine.lists.settings.lines = {cp1251("Задержка=") + c.delay};
         bool started = false;
-        app::TForm4 delay(engine, [&] { started = true; });
+        app::StartDelayWindow delay(engine, [&] { started = true; });
         delay.FormShow();
         if (c.seconds_to_start > 0) {
             delay.Timer1Timer();
@@ -82,7 +82,7 @@ TEST_F(Windows, DelayWindowStartsPlaybackWhenTheDelayRunsOutUnlessHeld) {
     engine.lists.settings.lines = {cp1251("Задержка=90"), "CheckBox1.Checked=1"};
     set_player_state("");
     bool started = false;
-    app::TForm4 delay(engine, [&] { started = true; });
+    app::StartDelayWindow delay(engine, [&] { started = true; });
     delay.FormShow();
     delay.Timer1Timer();
     EXPECT_EQ(delay.findChild<QLabel*>("Label1")->text(), QString::fromUtf8("Задержка воспроизведения.\nОсталось секунд: 90"));
@@ -101,16 +101,16 @@ TEST_F(Windows, DelayWindowStartsPlaybackWhenTheDelayRunsOutUnlessHeld) {
 // The window has no other way out than starting playback: a shop must not stay silent because Esc was
 // pressed or the window was closed.
 TEST_F(Windows, EscOrClosingTheDelayWindowStartsPlaybackOnce) {
-    const std::function<void(app::TForm4&)> ways_out[] = {
-        [](app::TForm4& delay) { QTest::keyClick(&delay, Qt::Key_Escape); },
-        [](app::TForm4& delay) { delay.close(); },
+    const std::function<void(app::StartDelayWindow&)> ways_out[] = {
+        [](app::StartDelayWindow& delay) { QTest::keyClick(&delay, Qt::Key_Escape); },
+        [](app::StartDelayWindow& delay) { delay.close(); },
     };
     for (const auto& leave : ways_out) {
         engine.lists.settings.lines = {cp1251("Задержка=90")};
         set_player_state("");
         engine.timers.playback = false;
         int started = 0;
-        app::TForm4 delay(engine, [&] { ++started; });
+        app::StartDelayWindow delay(engine, [&] { ++started; });
         delay.FormShow();
         delay.show();
         leave(delay);
@@ -123,7 +123,7 @@ TEST_F(Windows, EscOrClosingTheDelayWindowStartsPlaybackOnce) {
 }
 
 TEST_F(Windows, MovedMiniWindowIsFixedByAClickOnItsPicture) {
-    windows::TForm1 mini(engine);
+    windows::MiniWindow mini(engine);
     bool main_window_shown = false;
     mini.show_main_window = [&] { main_window_shown = true; };
     mini.start_moving();
@@ -144,7 +144,7 @@ TEST_F(Windows, MovedMiniWindowIsFixedByAClickOnItsPicture) {
 // The song label has a fixed size: the name of a song and its hint, a megabyte each, are cut to it and to
 // the work area.
 TEST_F(Windows, SongLabelCutsAHugeSongNameToItsSize) {
-    windows::TForm1 mini(engine);
+    windows::MiniWindow mini(engine);
     engine.mini.song_name = std::string(1 << 20, 'x');
     engine.mini.song_hint = cp1251("Нажмите здесь двойным щелчком мыши для изменения ползунка\r?:\\") + engine.mini.song_name;
     QWidget* label = mini.findChild<QWidget*>("Label1");
@@ -172,7 +172,7 @@ protected:
 TEST_F(Windows, SongLabelAndSliderPaintOnlyWhatChanged) {
     platform::set_work_area_provider([] { return platform::WorkArea{0, 0, 151, 700}; });
     play_songs({"a"});
-    windows::TForm1 mini(engine);
+    windows::MiniWindow mini(engine);
     mini.show();
     run_ticks(10);
     windows::SliderWindow slider(engine);
@@ -202,7 +202,7 @@ TEST_F(Windows, SongLabelAndSliderPaintOnlyWhatChanged) {
 // left are drawn from glyphs taken once.
 TEST_F(Windows, SongLabelShapesOnlyTheTextThatChanged) {
     play_songs({"a"}, 20000);
-    windows::TForm1 mini(engine);
+    windows::MiniWindow mini(engine);
     mini.show();
     run_ticks(1);
     auto* label = static_cast<windows::SongLabel*>(mini.findChild<QWidget*>("Label1"));
@@ -391,7 +391,7 @@ TEST_F(ProgramWindows, BlinkPictureHidesNoText) {
 // name and times: nothing of an earlier picture stays.
 TEST_F(Windows, SongLabelShowsItsTextsAsTheyAreAtEachTick) {
     play_songs({"a"}, 20000);
-    windows::TForm1 mini(engine);
+    windows::MiniWindow mini(engine);
     QWidget* label = mini.findChild<QWidget*>("Label1");
     for (const char* name : {"Очень длинное название песни на русском языке.mp3", "a.mp3"}) {
         run_ticks(0.05);
@@ -415,7 +415,7 @@ TEST_F(Windows, SongLabelShowsItsTextsAsTheyAreAtEachTick) {
 
 // The wheel over the mini window, a notch at a time; a touchpad's small turns add up to notches.
 TEST_F(Windows, TheWheelOverTheMiniWindowChangesTheVolume) {
-    windows::TForm1 mini(engine);
+    windows::MiniWindow mini(engine);
     engine.options.check_boxes[2] = true;
     engine.hint1.tail = true;
     const auto turn = [&](int angle) {

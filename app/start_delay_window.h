@@ -1,5 +1,5 @@
 #pragma once
-// TForm4, the start delay window: counts the delay of "Задержка=" down and then starts playback, or
+// The start delay window (the widget Form4): counts the delay of "Задержка=" down and then starts playback, or
 // starts it at once on its button; its tick box holds the countdown.
 #include <QCheckBox>
 #include <QDialog>
@@ -13,9 +13,9 @@
 
 namespace app {
 
-class TForm4 : public QDialog {
+class StartDelayWindow : public QDialog {
 public:
-    TForm4(engine::Engine& engine, std::function<void()> playback_started);
+    StartDelayWindow(engine::Engine& engine, std::function<void()> playback_started);
 
     void FormShow();
     void Timer1Timer();

@@ -1,4 +1,4 @@
-#include "app/delay_window.h"
+#include "app/start_delay_window.h"
 
 #include <QPushButton>
 
@@ -10,7 +10,7 @@
 
 namespace app {
 
-TForm4::TForm4(engine::Engine& engine, std::function<void()> playback_started)
+StartDelayWindow::StartDelayWindow(engine::Engine& engine, std::function<void()> playback_started)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       engine_(engine),
       playback_started_(std::move(playback_started)) {
@@ -33,19 +33,19 @@ TForm4::TForm4(engine::Engine& engine, std::function<void()> playback_started)
     korvint::centre_on_screen(*this);
 }
 
-void TForm4::FormShow() {
+void StartDelayWindow::FormShow() {
     deadline_ = delay_deadline(engine_.lists.settings.lines);
     Timer1.start();
 }
 
-void TForm4::Timer1Timer() {
+void StartDelayWindow::Timer1Timer() {
     const platform::DateTime now = platform::now();
     Label1->setText(korvint::display_text(countdown_text(seconds_left(now, deadline_))));
     Label1->adjustSize();
     if (now >= deadline_ && !CheckBox1->isChecked()) start();
 }
 
-void TForm4::start() {
+void StartDelayWindow::start() {
     if (started_) return;
     started_ = true;
     Timer1.stop();
@@ -54,6 +54,6 @@ void TForm4::start() {
     if (playback_started_) playback_started_();
 }
 
-void TForm4::reject() { start(); }
+void StartDelayWindow::reject() { start(); }
 
 }  // namespace app
