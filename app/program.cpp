@@ -69,7 +69,7 @@ Program::LibraryStart::LibraryStart() {
 }
 
 Program::Program()
-    : scratch_(std::make_unique<korvint::TKonfiguratsiya>()),
+    : scratch_(std::make_unique<korvint::ScratchFile>()),
       engine_(player_, measuring_, [this] { return schedule_.MayWorkNow(); }) {
     engine_.scratch = scratch_.get();
     engine_.next_work_start = [this](platform::DateTime from) { return schedule_.NextWorkStart(from); };

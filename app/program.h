@@ -12,8 +12,8 @@
 #include "app/mpris.h"
 #include "engine/engine.h"
 #include "engine/loudness_keeper.h"
-#include "korvint/foto_autor.h"
-#include "korvint/raspisanie.h"
+#include "korvint/author_panel.h"
+#include "korvint/work_schedule_dialog.h"
 #include "korvint/scratch_file.h"
 #include "platform/gst_measuring_player.h"
 #include "platform/gst_media_player.h"
@@ -45,11 +45,11 @@ private:
         LibraryStart();
         std::optional<std::string> unwritable_folder_notice;
     } library_;
-    korvint::TFotoAutor author_panel_;  // watches for the author panel's keys from the library's start on
-    std::unique_ptr<korvint::TKonfiguratsiya> scratch_;
+    korvint::AuthorPanel author_panel_;  // watches for the author panel's keys from the library's start on
+    std::unique_ptr<korvint::ScratchFile> scratch_;
     platform::GstMediaPlayer player_;
     platform::GstMeasuringPlayer measuring_;
-    korvint::TRaspisanie schedule_;
+    korvint::WorkScheduleDialog schedule_;
     engine::Engine engine_;
     // Primary copy only; its gain hook on the engine goes with it, after the windows that drive the ticks.
     std::unique_ptr<engine::LoudnessKeeper> loudness_;

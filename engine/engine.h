@@ -18,7 +18,7 @@
 #include "songlists/song_index.h"
 
 namespace korvint {
-class TKonfiguratsiya;
+class ScratchFile;
 }
 
 namespace engine {
@@ -263,7 +263,7 @@ public:
     // The first moment from the given one on that lies in work hours; none when the schedule has no
     // working hour. Unset, the hours have no limit.
     std::function<std::optional<platform::DateTime>(platform::DateTime)> next_work_start;
-    korvint::TKonfiguratsiya* scratch = nullptr;
+    korvint::ScratchFile* scratch = nullptr;
     bool started = false;
     std::string version = program_version;
     EngineState state;

@@ -61,23 +61,23 @@ std::string read_player_state(const std::string& scratch_path) {
 
 std::string read_player_state_registry() { return registry_read(player_state_key(), "MediaPlayerFlags"); }
 
-TKonfiguratsiya::TKonfiguratsiya() : path_(scratch_file_path()), native_(native_path_of(path_)) {
+ScratchFile::ScratchFile() : path_(scratch_file_path()), native_(native_path_of(path_)) {
     seen_ = load_list(lines_, path_);
-    connect(&timer_, &QTimer::timeout, this, &TKonfiguratsiya::heartbeat);
+    connect(&timer_, &QTimer::timeout, this, &ScratchFile::heartbeat);
     timer_.start(heartbeat_interval_ms);
 }
 
-TKonfiguratsiya::~TKonfiguratsiya() {
+ScratchFile::~ScratchFile() {
     if (primary_copy) delete_file(path_);
 }
 
-std::string TKonfiguratsiya::ReadLine(int index) {
+std::string ScratchFile::ReadLine(int index) {
     TextList lines;
     if (!Read(lines)) log_unreadable(path_);
     return get_line(lines, index);
 }
 
-void TKonfiguratsiya::WriteLine(int index, const std::string& text) {
+void ScratchFile::WriteLine(int index, const std::string& text) {
     TextList lines;
     if (!Read(lines)) {
         log_unreadable(path_);
@@ -87,7 +87,7 @@ void TKonfiguratsiya::WriteLine(int index, const std::string& text) {
     Save(lines);
 }
 
-bool TKonfiguratsiya::Read(TextList& lines) {
+bool ScratchFile::Read(TextList& lines) {
     if (native_ && remembered_lines(*native_, lines)) {
         lines_ = lines;
         return true;
@@ -101,32 +101,32 @@ bool TKonfiguratsiya::Read(TextList& lines) {
     return content || !native_ || !std::filesystem::exists(*native_);
 }
 
-std::uint64_t TKonfiguratsiya::known_version() {
+std::uint64_t ScratchFile::known_version() {
     return native_ && file_unchanged(*native_) ? remembered_version(*native_) : 0;
 }
 
-bool TKonfiguratsiya::Save(const TextList& lines) {
+bool ScratchFile::Save(const TextList& lines) {
     lines_ = lines;
     const bool saved = save_list_at(lines, native_, path_, Saving::shared);
     seen_ = seen_ || saved;
     return saved;
 }
 
-bool TKonfiguratsiya::lost() {
+bool ScratchFile::lost() {
     const auto status = native_ ? platform::file_status(*native_) : std::nullopt;
     const bool present = status && S_ISREG(status->st_mode);
     seen_ = seen_ || present;
     return seen_ && !present;
 }
 
-void TKonfiguratsiya::write_again_if_deleted() {
+void ScratchFile::write_again_if_deleted() {
     if (!primary_copy || !lost() || !Save(lines_)) return;
     static const std::string deleted = platform::cp1251(" был удален и создан заново");
     const std::string line = platform::cp1251("Файл ") + path_ + deleted;
     log_error_hourly(line, line);
 }
 
-void TKonfiguratsiya::heartbeat() {
+void ScratchFile::heartbeat() {
     if (!primary_copy || QCoreApplication::closingDown()) return;
     write_again_if_deleted();
     WriteLine(scratch_heartbeat_line, float_text(platform::now()));

@@ -49,11 +49,11 @@ std::string read_player_state_registry();
 
 // The scratch file object: one per program. In the primary copy it writes the heartbeat every second and
 // deletes the file when it is destroyed; second copies only read and write single lines.
-class TKonfiguratsiya : public QObject {
+class ScratchFile : public QObject {
     Q_OBJECT
 public:
-    TKonfiguratsiya();
-    ~TKonfiguratsiya() override;
+    ScratchFile();
+    ~ScratchFile() override;
 
     const std::string& path() const { return path_; }
     // Reload the file, then read or replace one line (0 for line 1).

@@ -77,11 +77,11 @@ void wait_a_moment(int ms) {
 
 }  // namespace
 
-TUpdaterDialog::TUpdaterDialog(const DownloadLimits& limits) : limits_(limits) { build(); }
+UpdaterDialog::UpdaterDialog(const DownloadLimits& limits) : limits_(limits) { build(); }
 
-TUpdaterDialog::~TUpdaterDialog() = default;
+UpdaterDialog::~UpdaterDialog() = default;
 
-void TUpdaterDialog::build() {
+void UpdaterDialog::build() {
     window_ = std::make_unique<QDialog>(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
                                                      Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     window_->setWindowTitle(QString::fromUtf8("Обновление программ"));
@@ -103,7 +103,7 @@ void TUpdaterDialog::build() {
     });
 }
 
-int TUpdaterDialog::build_updater_row(int top) {
+int UpdaterDialog::build_updater_row(int top) {
     auto* label2 = coloured_label(window_.get(), "Label2",
                                   cp1251("Введите Интернет-адрес программы обновлений (указать папку):"), "red");
     label2->move(margin, top);
@@ -119,7 +119,7 @@ int TUpdaterDialog::build_updater_row(int top) {
     return row_top + button_height + margin;
 }
 
-int TUpdaterDialog::build_program_row(int top) {
+int UpdaterDialog::build_program_row(int top) {
     auto* label3 = coloured_label(window_.get(), "Label3",
                                   cp1251("Введите Интернет-адрес используемой программы, т.е. ту\r\nпрограмму, "
                                          "которую необходимо обновить (указать папку):"),
@@ -135,7 +135,7 @@ int TUpdaterDialog::build_program_row(int top) {
     return row_top + button_height + 4;
 }
 
-void TUpdaterDialog::build_bottom_row(int top) {
+void UpdaterDialog::build_bottom_row(int top) {
     status_ = new QLabel(window_.get());
     status_->setObjectName("Label4");
     status_->setFont(label_font(8, false));
@@ -151,14 +151,14 @@ void TUpdaterDialog::build_bottom_row(int top) {
     window_->setFixedSize(client_width, top + button_height + margin);
 }
 
-void TUpdaterDialog::show_status() {
+void UpdaterDialog::show_status() {
     const char* text = file_present(updater_path()) ? "Программа обновлений загружена!"
                                                     : "НЕТ программы обновления! Обновите...";
     status_->setText(QString::fromUtf8(text));
     status_->resize(status_->sizeHint());
 }
 
-void TUpdaterDialog::Button2Click() {
+void UpdaterDialog::Button2Click() {
     if (loading_) return;
     loading_ = true;
     if (!old_updater_removed()) {
@@ -173,7 +173,7 @@ void TUpdaterDialog::Button2Click() {
 }
 
 // Asks before a second download and deletes the updater there is; false when the download is not to go on.
-bool TUpdaterDialog::old_updater_removed() {
+bool UpdaterDialog::old_updater_removed() {
     if (!file_present(updater_path())) return true;
     const int answer = ask_yes_no(cp1251("Уточнение..."),
                                   cp1251("Программа обновлений уже загружена на Ваш компьютер.\r\nВы действительно "
@@ -189,7 +189,7 @@ bool TUpdaterDialog::old_updater_removed() {
     return false;
 }
 
-void TUpdaterDialog::download_finished() {
+void UpdaterDialog::download_finished() {
     download_.reset();
     const std::int64_t size = file_size_of(updater_path());
     if (size <= 0) {
@@ -207,13 +207,13 @@ void TUpdaterDialog::download_finished() {
     loading_ = false;
 }
 
-void TUpdaterDialog::Button5Click() {
+void UpdaterDialog::Button5Click() {
     set_updater_line(0, from_widget_text(edit1_->text()), true, false);
     set_updater_line(program_address_line(), from_widget_text(edit2_->text()), true, true);
     window_->accept();
 }
 
-void TUpdaterDialog::ShowModal() {
+void UpdaterDialog::ShowModal() {
     centre_on_screen(*window_);
     window_->exec();
 }
@@ -222,7 +222,7 @@ void updater_dialog() {
     static bool open = false;
     if (open) return;
     open = true;
-    TUpdaterDialog dialog;
+    UpdaterDialog dialog;
     dialog.ShowModal();
     open = false;
 }

@@ -14,13 +14,13 @@ class QPushButton;
 
 namespace korvint {
 
-class TUpdaterDialog {
+class UpdaterDialog {
 public:
     // The fields are taken from the updater list as it is in memory now.
-    explicit TUpdaterDialog(const DownloadLimits& limits = {});
-    ~TUpdaterDialog();
-    TUpdaterDialog(const TUpdaterDialog&) = delete;
-    TUpdaterDialog& operator=(const TUpdaterDialog&) = delete;
+    explicit UpdaterDialog(const DownloadLimits& limits = {});
+    ~UpdaterDialog();
+    UpdaterDialog(const UpdaterDialog&) = delete;
+    UpdaterDialog& operator=(const UpdaterDialog&) = delete;
 
     // Centred and shown modally until it is closed.
     void ShowModal();

@@ -93,7 +93,7 @@ private:
 
 }  // namespace
 
-MainWindow::MainWindow(engine::Engine& engine, korvint::TRaspisanie& schedule)
+MainWindow::MainWindow(engine::Engine& engine, korvint::WorkScheduleDialog& schedule)
     : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       engine_(engine),
       schedule_(schedule) {
@@ -252,7 +252,7 @@ void MainWindow::follow_tray() {
         const engine::TrayIcon& wanted = engine_.tray.icons[icon];
         if (!wanted.exists) continue;
         if (!tray_[icon]) {
-            tray_[icon] = std::make_unique<korvint::TIconTree>([this](int id, int code) { tray_message(id, code); },
+            tray_[icon] = std::make_unique<korvint::TrayIcons>([this](int id, int code) { tray_message(id, code); },
                                                                wanted.tip, static_cast<int>(icon), tray_picture(wanted.picture));
             tray_pictures_[icon] = wanted.picture;
         }

@@ -14,14 +14,14 @@
 #include <memory>
 
 #include "engine/engine.h"
-#include "korvint/raspisanie.h"
-#include "korvint/tray_icon.h"
+#include "korvint/work_schedule_dialog.h"
+#include "korvint/tray_icons.h"
 
 namespace windows {
 
 class MainWindow : public QWidget {
 public:
-    MainWindow(engine::Engine& engine, korvint::TRaspisanie& schedule);
+    MainWindow(engine::Engine& engine, korvint::WorkScheduleDialog& schedule);
 
     // Shows the engine's state: options, labels, timetable, tray icons.
     void follow_engine();
@@ -47,7 +47,7 @@ private:
     void sound_dialog();
 
     engine::Engine& engine_;
-    korvint::TRaspisanie& schedule_;
+    korvint::WorkScheduleDialog& schedule_;
     std::array<QRadioButton*, 3> mode_buttons_{};
     std::array<QCheckBox*, 4> check_boxes_{};
     QLabel* Label1 = nullptr;
@@ -57,7 +57,7 @@ private:
     QLabel* Label5 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
-    std::array<std::unique_ptr<korvint::TIconTree>, 7> tray_;
+    std::array<std::unique_ptr<korvint::TrayIcons>, 7> tray_;
     std::array<int, 7> tray_pictures_{};
     engine::Tray followed_tray_;
     korvint::TextList shown_timetable_;

@@ -158,9 +158,9 @@ MiniWindow::MiniWindow(engine::Engine& engine)
     setMask(QRegion(name.mask()) + QRegion(0, picture_height, form_width, label_height));
 
     const platform::WorkArea area = platform::work_area();
-    hint1_ = std::make_unique<korvint::THint>(cp1251("Загрузка программы \"") + korvint::application_title() + "\"",
-                                              area.width / 2 - 125, area.height / 2 - 60, 0, 0, 0, no_tail);
-    hint2_ = std::make_unique<korvint::THint>("", engine_.mini.left + 30, 0, 0, 0, 0, tail_top_left);
+    hint1_ = std::make_unique<korvint::HintBalloon>(cp1251("Загрузка программы \"") + korvint::application_title() + "\"",
+                                                    area.width / 2 - 125, area.height / 2 - 60, 0, 0, 0, no_tail);
+    hint2_ = std::make_unique<korvint::HintBalloon>("", engine_.mini.left + 30, 0, 0, 0, 0, tail_top_left);
     hint2_->SetVisible(false);
     Timer1.setInterval(display_interval_ms);
     connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "engine/engine.h"
-#include "korvint/hint_window.h"
+#include "korvint/hint_balloon.h"
 #include "windows/time_glyphs.h"
 
 namespace windows {
@@ -104,8 +104,8 @@ private:
     SliderWindow* slider_ = nullptr;
     QLabel* Image1 = nullptr;
     SongLabel* Label1 = nullptr;
-    std::unique_ptr<korvint::THint> hint1_;
-    std::unique_ptr<korvint::THint> hint2_;
+    std::unique_ptr<korvint::HintBalloon> hint1_;
+    std::unique_ptr<korvint::HintBalloon> hint2_;
     int wheel_angle_ = 0;  // eighths of a degree turned and not yet a whole notch (touchpads send fractions)
 };
 

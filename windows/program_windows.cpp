@@ -4,7 +4,7 @@
 
 namespace windows {
 
-ProgramWindows::ProgramWindows(engine::Engine& engine, korvint::TRaspisanie& schedule, MiniWindow& mini_window,
+ProgramWindows::ProgramWindows(engine::Engine& engine, korvint::WorkScheduleDialog& schedule, MiniWindow& mini_window,
                                std::function<void()> close_program)
     : mini(mini_window), main_window(engine, schedule), song_lists(engine), driver(engine) {
     engine.hooks.close_program = close_program;

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "engine/tick_driver.h"
-#include "korvint/raspisanie.h"
+#include "korvint/work_schedule_dialog.h"
 #include "windows/main_window.h"
 #include "windows/mini_window.h"
 #include "windows/song_list_window.h"
@@ -14,7 +14,7 @@ namespace windows {
 class ProgramWindows {
 public:
     // The main window is made here, after the mini window and the single-instance question.
-    ProgramWindows(engine::Engine& engine, korvint::TRaspisanie& schedule, MiniWindow& mini,
+    ProgramWindows(engine::Engine& engine, korvint::WorkScheduleDialog& schedule, MiniWindow& mini,
                    std::function<void()> close_program);
 
     // The end of the start delay: the display tick and the playback tick run from now on.

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     korvint::place_registry_store(folder + "/registry");
     platform::set_executable_path(folder + "/engine_copy");
     korvint::start_library();
-    korvint::TKonfiguratsiya scratch;
+    korvint::ScratchFile scratch;
     platform::GstMediaPlayer player;
     platform::GstMeasuringPlayer measuring;
     engine::Engine engine(player, measuring, [] { return true; });

@@ -258,7 +258,7 @@ TEST_F(PlaybackTick, SecondCopyAsksTheExitQuestionOnceNoOtherBoxIsOpen) {
 TEST_F(PlaybackTick, ScratchFileThatWasNeverThereBringsNoExitQuestion) {
     std::filesystem::remove(folder.native() / "Конфигурация.tmp");
     std::filesystem::create_directory(folder.native() / "Конфигурация.tmp");
-    scratch = std::make_unique<korvint::TKonfiguratsiya>();
+    scratch = std::make_unique<korvint::ScratchFile>();
     engine.scratch = scratch.get();
     for (int tick = 0; tick < 3; ++tick) playback_tick(engine);
     EXPECT_TRUE(dialogs.messages.empty());

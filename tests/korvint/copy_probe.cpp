@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     korvint::start_library();
     std::printf("primary=%d\n", korvint::primary_copy ? 1 : 0);
     std::fflush(stdout);
-    korvint::TKonfiguratsiya scratch;
+    korvint::ScratchFile scratch;
     QTimer::singleShot(std::stoi(argv[2]), &application, &QCoreApplication::quit);
     QSocketNotifier input(0, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, &application, &QCoreApplication::quit);

@@ -39,7 +39,7 @@ TEST(ScratchFile, PrimaryCopyWritesAHeartbeatThatReadsBackAsNow) {
         platform::set_decimal_separator(separator);
         primary_copy = true;
         {
-            TKonfiguratsiya scratch;
+            ScratchFile scratch;
             EXPECT_LE(wait_for_heartbeat(scratch.path(), 2000), 1100);
             const std::string heartbeat = scratch.ReadLine(0);
             EXPECT_NE(heartbeat.find(separator), std::string::npos) << heartbeat;
@@ -54,7 +54,7 @@ TEST(ScratchFile, SecondCopyNeitherBeatsNorDeletes) {
     ProgramFolder folder;
     primary_copy = false;
     {
-        TKonfiguratsiya scratch;
+        ScratchFile scratch;
         scratch.WriteLine(4, "1");
         EXPECT_GT(wait_for_heartbeat(scratch.path(), 1300), 1200);
         EXPECT_EQ(scratch.ReadLine(4), "1");
@@ -69,7 +69,7 @@ TEST(ScratchFile, PrimaryCopysHeartbeatWritesItsDeletedFileAgainWhole) {
     ProgramFolder folder;
     primary_copy = true;
     set_error_log_path(folder.file("Ошибки программы.txt"));
-    TKonfiguratsiya scratch;
+    ScratchFile scratch;
     scratch.WriteLine(scratch_state_line, "Play");
     scratch.WriteLine(scratch_length_line, "180000");
     for (int deletion = 0; deletion < 2; ++deletion) {
@@ -89,7 +89,7 @@ TEST(ScratchFile, PrimaryCopysHeartbeatWritesItsDeletedFileAgainWhole) {
 TEST(ScratchFile, LinesAreReadFromTheFileEachTime) {
     ProgramFolder folder;
     primary_copy = false;
-    TKonfiguratsiya scratch;
+    ScratchFile scratch;
     EXPECT_EQ(scratch.ReadLine(3), "");
     write_file_line(scratch.path(), 3, "Position=60000");  // as another copy's slider writes it
     EXPECT_EQ(scratch.ReadLine(3), "Position=60000");
@@ -104,7 +104,7 @@ TEST(ScratchFile, LinesAreReadFromTheFileEachTime) {
 TEST(ScratchFile, ReadAgainOnlyWhenItsIdentityChanged) {
     ProgramFolder folder;
     primary_copy = false;
-    TKonfiguratsiya scratch;
+    ScratchFile scratch;
     const auto native = folder.native() / "Конфигурация.tmp";
     TextList lines;
     scratch.WriteLine(1, "Play");

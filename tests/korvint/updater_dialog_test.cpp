@@ -37,22 +37,22 @@ std::string marker_program(const std::string& marker) {
     return "#!/bin/sh\necho \"[$*]\" > '" + marker + "'\nexit 0\n";
 }
 
-class UpdaterDialog : public testing::Test {
+class UpdaterDialogTest : public testing::Test {
 protected:
-    UpdaterDialog() {
+    UpdaterDialogTest() {
         setenv("MELODRONIK_UPDATE_HOST", server.host().c_str(), 1);
         setenv("MELODRONIK_UPDATE_KEY", publisher.public_hex().c_str(), 1);
         load_updater_list();
         register_with_updater();
     }
-    ~UpdaterDialog() override {
+    ~UpdaterDialogTest() override {
         unsetenv("MELODRONIK_UPDATE_HOST");
         unsetenv("MELODRONIK_UPDATE_KEY");
         updater_list.clear();
     }
 
-    TUpdaterDialog& dialog() {
-        if (!dialog_) dialog_ = std::make_unique<TUpdaterDialog>(DownloadLimits{300, 100000});
+    UpdaterDialog& dialog() {
+        if (!dialog_) dialog_ = std::make_unique<UpdaterDialog>(DownloadLimits{300, 100000});
         return *dialog_;
     }
     template <typename Widget>
@@ -82,12 +82,12 @@ protected:
     RecordingDialogs dialogs;
     HttpServer server;
     SigningKey publisher;
-    std::unique_ptr<TUpdaterDialog> dialog_;
+    std::unique_ptr<UpdaterDialog> dialog_;
 };
 
 }  // namespace
 
-TEST_F(UpdaterDialog, LaidOutWithTheAddressesOfTheList) {
+TEST_F(UpdaterDialogTest, LaidOutWithTheAddressesOfTheList) {
     QDialog& window = dialog().window();
     EXPECT_EQ(window.windowTitle(), QString::fromUtf8("Обновление программ"));
     EXPECT_EQ(window.width(), 594);
@@ -112,7 +112,7 @@ TEST_F(UpdaterDialog, LaidOutWithTheAddressesOfTheList) {
     EXPECT_EQ(window.focusWidget(), find<QLineEdit>("Edit2"));
 }
 
-TEST_F(UpdaterDialog, DownloadStoresTheExeAndNamesItsSize) {
+TEST_F(UpdaterDialogTest, DownloadStoresTheExeAndNamesItsSize) {
     // A signature adds 64 bytes to the program: 101, 103 and 112 bytes in all.
     const struct {
         int size;
@@ -131,7 +131,7 @@ TEST_F(UpdaterDialog, DownloadStoresTheExeAndNamesItsSize) {
     EXPECT_EQ(server.requested, std::vector<std::string>(3, updater_route)) << "\".ex\" asked, \".exe\" stored";
 }
 
-TEST_F(UpdaterDialog, FolderAddressGetsOneSlashAndAnEmptyOneIsTheDefault) {
+TEST_F(UpdaterDialogTest, FolderAddressGetsOneSlashAndAnEmptyOneIsTheDefault) {
     server.route(updater_route, {200, "x"});
     for (const std::string& address : {server.url("/my_program/vestnovik/"), std::string()}) {
         std::filesystem::remove(folder.native() / "vestnovik.exe");
@@ -141,7 +141,7 @@ TEST_F(UpdaterDialog, FolderAddressGetsOneSlashAndAnEmptyOneIsTheDefault) {
     }
 }
 
-TEST_F(UpdaterDialog, EveryFailedDownloadLeavesNoUpdaterAndSaysSo) {
+TEST_F(UpdaterDialogTest, EveryFailedDownloadLeavesNoUpdaterAndSaysSo) {
     using Ending = HttpAnswer::Ending;
     server.route("/cut/vestnovik.ex", {200, QByteArray(50000, 'x'), Ending::cut_short});
     server.route("/slow/vestnovik.ex", {200, "x", Ending::stalled});
@@ -158,7 +158,7 @@ TEST_F(UpdaterDialog, EveryFailedDownloadLeavesNoUpdaterAndSaysSo) {
     }
 }
 
-TEST_F(UpdaterDialog, SecondDownloadOnlyAfterYes) {
+TEST_F(UpdaterDialogTest, SecondDownloadOnlyAfterYes) {
     write_bytes(folder.native() / "vestnovik.exe", "old");
     const std::string program = publisher.signed_file("new");
     server.route(updater_route, {200, QByteArray::fromStdString(program)});
@@ -174,7 +174,7 @@ TEST_F(UpdaterDialog, SecondDownloadOnlyAfterYes) {
     EXPECT_EQ(read_bytes(folder.native() / "vestnovik.exe"), program);
 }
 
-TEST_F(UpdaterDialog, DialogStaysUsableDuringTheTransferAndClosingGivesItUp) {
+TEST_F(UpdaterDialogTest, DialogStaysUsableDuringTheTransferAndClosingGivesItUp) {
     server.route("/slow/vestnovik.ex", {200, "x", HttpAnswer::Ending::stalled});
     for (const char* closing : {"close box", "Button5"}) {
         dialog_.reset();
@@ -197,7 +197,7 @@ TEST_F(UpdaterDialog, DialogStaysUsableDuringTheTransferAndClosingGivesItUp) {
     }
 }
 
-TEST_F(UpdaterDialog, SaveAndCloseStoresBothFieldsAndOtherClosingNothing) {
+TEST_F(UpdaterDialogTest, SaveAndCloseStoresBothFieldsAndOtherClosingNothing) {
     const std::string before = read_bytes(folder.native() / "internet.ini");
     set_edit("Edit1", "edited");
     dialog().window().reject();
@@ -214,7 +214,7 @@ TEST_F(UpdaterDialog, SaveAndCloseStoresBothFieldsAndOtherClosingNothing) {
     EXPECT_EQ(updater_list[2], "http://" + server.host() + "/my_program/melodronik");
 }
 
-TEST_F(UpdaterDialog, WithoutAWebAddressFromLineThreeOnLineTwoIsTheProgramAddress) {
+TEST_F(UpdaterDialogTest, WithoutAWebAddressFromLineThreeOnLineTwoIsTheProgramAddress) {
     updater_list = {"http://u/", "line two", "", "<file>"};
     EXPECT_EQ(find<QLineEdit>("Edit2")->text(), "line two");
     set_edit("Edit2", "typed");
@@ -228,7 +228,7 @@ TEST_F(UpdaterDialog, WithoutAWebAddressFromLineThreeOnLineTwoIsTheProgramAddres
     EXPECT_EQ(updater_list, (TextList{"http://" + server.host() + "/my_program/vestnovik", "typed", "", "<file>"}));
 }
 
-TEST_F(UpdaterDialog, OnlyTheUpdaterSignedByThePublisherIsStarted) {
+TEST_F(UpdaterDialogTest, OnlyTheUpdaterSignedByThePublisherIsStarted) {
     const std::string marker = (folder.native() / "started.txt").string();
     const std::string program = marker_program(marker);
     std::string tampered = publisher.signed_file(program);
@@ -249,7 +249,7 @@ TEST_F(UpdaterDialog, OnlyTheUpdaterSignedByThePublisherIsStarted) {
     EXPECT_TRUE(dialog().window().findChild<QPushButton*>("Button4")) << "the dialog stays open";
 }
 
-TEST_F(UpdaterDialog, ADownloadThatFailsTheSignatureCheckIsDeletedAndSaysSo) {
+TEST_F(UpdaterDialogTest, ADownloadThatFailsTheSignatureCheckIsDeletedAndSaysSo) {
     const std::string program = marker_program((folder.native() / "started.txt").string());
     std::string tampered = publisher.signed_file(program);
     tampered[12] ^= 1;
@@ -263,7 +263,7 @@ TEST_F(UpdaterDialog, ADownloadThatFailsTheSignatureCheckIsDeletedAndSaysSo) {
 }
 
 // A link in the updater's place is no updater: nothing it points to is started or made executable.
-TEST_F(UpdaterDialog, AnUpdaterThatIsALinkIsNeitherStartedNorMadeExecutable) {
+TEST_F(UpdaterDialogTest, AnUpdaterThatIsALinkIsNeitherStartedNorMadeExecutable) {
     const std::filesystem::path elsewhere = folder.make_native_folder("elsewhere") / "program";
     write_bytes(elsewhere, publisher.signed_file(marker_program((folder.native() / "started.txt").string())));
     std::filesystem::permissions(elsewhere, std::filesystem::perms(0644));

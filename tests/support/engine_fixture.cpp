@@ -23,7 +23,7 @@ EngineTest::EngineTest()
     engine.lists.current.path = folder.file("Список песен.txt");
     engine.lists.queue.path = folder.file("Список песен, ожидающих к воспроизведению.txt");
     engine.lists.recent.path = folder.file("Список последних песен.txt");
-    scratch = std::make_unique<korvint::TKonfiguratsiya>();
+    scratch = std::make_unique<korvint::ScratchFile>();
     engine.scratch = scratch.get();
     set_player_state(">Play");
 }

@@ -46,7 +46,7 @@ protected:
     FakeMeasuringPlayer measuring;
     bool schedule_allows = true;
     engine::Engine engine;
-    std::unique_ptr<korvint::TKonfiguratsiya> scratch;
+    std::unique_ptr<korvint::ScratchFile> scratch;
 };
 
 }  // namespace testing_support

@@ -14,7 +14,7 @@ RealEngine::RealEngine(const std::vector<std::string>& songs, double seconds, pl
     setenv("MELODRONIK_AUDIO_SINK", "fakesink sync=true", 1);
     korvint::primary_copy = true;
     korvint::set_error_log_path(folder.file("Ошибки программы.txt"));
-    scratch = std::make_unique<korvint::TKonfiguratsiya>();
+    scratch = std::make_unique<korvint::ScratchFile>();
     engine = std::make_unique<engine::Engine>(player ? *player : gst_player, measuring, [] { return true; });
     engine->scratch = scratch.get();
     korvint::TextList paths;

@@ -28,7 +28,7 @@ public:
     ProgramFolder folder;
     platform::GstMediaPlayer gst_player;
     platform::GstMeasuringPlayer measuring;
-    std::unique_ptr<korvint::TKonfiguratsiya> scratch;
+    std::unique_ptr<korvint::ScratchFile> scratch;
     std::unique_ptr<engine::Engine> engine;
 };
 

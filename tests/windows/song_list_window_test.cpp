@@ -20,7 +20,7 @@
 #include <functional>
 
 #include "engine/tick_driver.h"
-#include "korvint/raspisanie.h"
+#include "korvint/work_schedule_dialog.h"
 #include "korvint/paths.h"
 #include "korvint/registry.h"
 #include "korvint/scratch_file.h"
@@ -581,7 +581,7 @@ protected:
     testing_support::RecordingDialogs dialogs;
     testing_support::RealEngine rig{{"a.wav", "b.wav"}, 20.0};
     engine::Engine& engine = *rig.engine;
-    korvint::TRaspisanie schedule;
+    korvint::WorkScheduleDialog schedule;
     windows::MiniWindow mini{engine};
     windows::ProgramWindows program{engine, schedule, mini, [] {}};
     windows::SongListWindow& window = program.song_lists;

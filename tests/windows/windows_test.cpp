@@ -17,7 +17,7 @@
 #include "app/start_delay_window.h"
 #include "engine/housekeeping.h"
 #include "korvint/pin_lock.h"
-#include "korvint/raspisanie.h"
+#include "korvint/work_schedule_dialog.h"
 #include "korvint/scratch_file.h"
 #include "korvint/text_store.h"
 #include "platform/work_area.h"
@@ -45,7 +45,7 @@ protected:
         return korvint::read_entry(file_lines(engine.lists.settings.path), cp1251(utf8_key), "?");
     }
 
-    korvint::TRaspisanie schedule;
+    korvint::WorkScheduleDialog schedule;
     windows::MiniWindow mini{engine};
     bool closed = false;
     windows::ProgramWindows windows{engine, schedule, mini, [this] { closed = true; }};

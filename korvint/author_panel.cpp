@@ -1,4 +1,4 @@
-#include "korvint/foto_autor.h"
+#include "korvint/author_panel.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -98,12 +98,12 @@ private:
 
 }  // namespace
 
-TFotoAutor::TFotoAutor(ShowPanel show_panel)
+AuthorPanel::AuthorPanel(ShowPanel show_panel)
     : show_panel_(std::move(show_panel)), key_events_(std::make_unique<KeyEvents>([this] { Timer1Timer(); })) {}
 
-TFotoAutor::~TFotoAutor() = default;
+AuthorPanel::~AuthorPanel() = default;
 
-const std::array<Key, 15>& TFotoAutor::sequence() {
+const std::array<Key, 15>& AuthorPanel::sequence() {
     using platform::digit_key;
     // Shift+F12, then the notepad's dates of creation and change without their dots: 14072015 010418.
     static const std::array<Key, 15> keys{Key::f12,     digit_key(1), digit_key(4), digit_key(0), digit_key(7),
@@ -112,9 +112,9 @@ const std::array<Key, 15>& TFotoAutor::sequence() {
     return keys;
 }
 
-int TFotoAutor::progress() const { return static_cast<int>(std::count(marks_.begin(), marks_.end(), true)); }
+int AuthorPanel::progress() const { return static_cast<int>(std::count(marks_.begin(), marks_.end(), true)); }
 
-void TFotoAutor::Timer1Timer() {
+void AuthorPanel::Timer1Timer() {
     const platform::DateTime now = platform::now();
     if (key_down(Key::shift) && key_down(sequence()[0])) {
         marks_[0] = true;
@@ -138,7 +138,7 @@ void TFotoAutor::Timer1Timer() {
     if (panel_open() && key_down(Key::shift) && key_down(Key::escape)) panel_->reject();
 }
 
-void TFotoAutor::open_panel() {
+void AuthorPanel::open_panel() {
     panel_ = build_author_panel();
     show_panel_(*panel_);
 }

@@ -3,8 +3,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "korvint/hint_window.h"
-#include "korvint/tray_icon.h"
+#include "korvint/hint_balloon.h"
+#include "korvint/tray_icons.h"
 #include "platform/work_area.h"
 #include "tests/support/program_folder_fixture.h"
 
@@ -20,7 +20,7 @@ protected:
 
     static int screen_width() { return QGuiApplication::primaryScreen()->geometry().width(); }
     // A pixel is see-through when the picture leaves it black and the window's mask cuts it away.
-    static bool see_through(THint& hint, int x, int y) {
+    static bool see_through(HintBalloon& hint, int x, int y) {
         const bool black = hint.picture().pixel(x, y) == qRgb(0, 0, 0);
         EXPECT_EQ(black, !hint.window().mask().contains(QPoint(x, y))) << x << "," << y;
         return black;
@@ -32,7 +32,7 @@ protected:
 TEST_F(Hint, GeometryFollowsTheTextAndTheTail) {
     for (int corner : {0, 1, 2, 3, 4}) {
         SCOPED_TRACE(corner);
-        THint hint(cp1251("Воспроизведение мелодии: песня.mp3"), 100, 100, 0, 0, 0, corner);
+        HintBalloon hint(cp1251("Воспроизведение мелодии: песня.mp3"), 100, 100, 0, 0, 0, corner);
         const int t = corner == 0 || corner == 2 ? 20 : 5;
         const QLabel* label = hint.window().findChild<QLabel*>("HintText");
         const int w = std::max(label->width() + 5, 20);
@@ -53,7 +53,7 @@ TEST_F(Hint, GeometryFollowsTheTextAndTheTail) {
 }
 
 TEST_F(Hint, ShortTextKeepsAMinimalBodyAndColoursHaveDefaults) {
-    THint hint("", 0, 0, 0, 0, 0, 2);
+    HintBalloon hint("", 0, 0, 0, 0, 0, 2);
     EXPECT_GE(hint.window().width(), 30);
     EXPECT_EQ(hint.picture().pixel(6, 21), qRgb(255, 255, 0)) << "colour 0 is yellow";
     hint.SetColor(0x0000FF);
@@ -61,7 +61,7 @@ TEST_F(Hint, ShortTextKeepsAMinimalBodyAndColoursHaveDefaults) {
 }
 
 TEST_F(Hint, StaysInsideTheScreenAtTheRightAndTheBottomOnly) {
-    THint hint("text", screen_width() - 10, 560, 0, 0, 0, 2);
+    HintBalloon hint("text", screen_width() - 10, 560, 0, 0, 0, 2);
     EXPECT_EQ(hint.window().x(), screen_width() - hint.window().width());
     EXPECT_EQ(hint.window().y(), 570 - hint.window().height());
     hint.SetLeft(-50);
@@ -70,7 +70,7 @@ TEST_F(Hint, StaysInsideTheScreenAtTheRightAndTheBottomOnly) {
 }
 
 TEST_F(Hint, EqualValuesDoNotRedraw) {
-    THint hint("a", 10, 10, 0x00FF00, 0, 0, 2);
+    HintBalloon hint("a", 10, 10, 0x00FF00, 0, 0, 2);
     const int after_create = hint.redraws();
     hint.SetText("a");
     hint.SetLeft(10);
@@ -88,7 +88,7 @@ TEST_F(Hint, EqualValuesDoNotRedraw) {
 // Showing a balloon again, moving it or giving it another colour keeps its text's layout: at each song change
 // the flags change colour and place, and only a new text or tail lays a balloon out again.
 TEST_F(Hint, OnlyANewTextOrTailLaysTheBalloonOutAgain) {
-    THint hint("a", 10, 10, 0x00FF00, 0, 0, 2);
+    HintBalloon hint("a", 10, 10, 0x00FF00, 0, 0, 2);
     const int laid_out = hint.layouts();
     const QSize size = hint.window().size();
     hint.SetVisible(false);
@@ -126,10 +126,10 @@ TEST_F(Hint, HugeTextGivesABalloonNoLargerThanTheWorkArea) {
         {"ten thousand lines", many_lines},
         {"long lines", std::string(5000, 'y') + "\r" + std::string(5000, 'z')},
     };
-    THint four_lines("a\ra\ra\ra", 0, 0, 0, 0, 0, 2);
+    HintBalloon four_lines("a\ra\ra\ra", 0, 0, 0, 0, 0, 2);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        THint hint(c.text, 0, 0, 0, 0, 0, 2);
+        HintBalloon hint(c.text, 0, 0, 0, 0, 0, 2);
         EXPECT_LE(hint.window().width(), 800);
         EXPECT_LE(hint.window().height(), four_lines.window().height());
         EXPECT_LE(hint.picture().width(), 800);
@@ -138,7 +138,7 @@ TEST_F(Hint, HugeTextGivesABalloonNoLargerThanTheWorkArea) {
         EXPECT_TRUE(shown.endsWith(QString::fromUtf8("…"))) << shown.left(100).toStdString();
         EXPECT_LE(shown.count('\n'), 3);
     }
-    THint short_text(cp1251("Следующая мелодия:\rпесня.mp3"), 0, 0, 0, 0, 0, 2);
+    HintBalloon short_text(cp1251("Следующая мелодия:\rпесня.mp3"), 0, 0, 0, 0, 0, 2);
     EXPECT_EQ(short_text.window().findChild<QLabel*>("HintText")->text(), QString::fromUtf8("Следующая мелодия:\nпесня.mp3"));
 }
 
@@ -146,7 +146,7 @@ TEST(TrayIcon, TipIsShortenedTo63CharactersAndPressesReachTheOwner) {
     EXPECT_EQ(shortened_tip(std::string(63, 'x')), std::string(63, 'x'));
     EXPECT_EQ(shortened_tip(std::string(64, 'x')), std::string(60, 'x') + "...");
     std::vector<std::pair<int, int>> presses;
-    TIconTree icon([&](int id, int code) { presses.emplace_back(id, code); }, "tip", 4, QIcon());
+    TrayIcons icon([&](int id, int code) { presses.emplace_back(id, code); }, "tip", 4, QIcon());
     Q_EMIT icon.icon().activated(QSystemTrayIcon::Trigger);
     Q_EMIT icon.icon().activated(QSystemTrayIcon::Context);
     Q_EMIT icon.icon().activated(QSystemTrayIcon::DoubleClick);

@@ -17,13 +17,13 @@ class QPushButton;
 
 namespace korvint {
 
-class TRaspisanie {
+class WorkScheduleDialog {
 public:
     // An empty path means the program folder's "График работы.txt", an empty caption the default one.
-    explicit TRaspisanie(const std::string& path = "", const std::string& caption = "");
-    ~TRaspisanie();
-    TRaspisanie(const TRaspisanie&) = delete;
-    TRaspisanie& operator=(const TRaspisanie&) = delete;
+    explicit WorkScheduleDialog(const std::string& path = "", const std::string& caption = "");
+    ~WorkScheduleDialog();
+    WorkScheduleDialog(const WorkScheduleDialog&) = delete;
+    WorkScheduleDialog& operator=(const WorkScheduleDialog&) = delete;
 
     // Shows the editor modally; OK saves all seven days when every time is right.
     void ShowEditor();

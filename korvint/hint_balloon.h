@@ -1,5 +1,5 @@
 #pragma once
-// THint: a small borderless balloon with a text and, on request, a pointed tail at one corner, over the
+// HintBalloon: a small borderless balloon with a text and, on request, a pointed tail at one corner, over the
 // desktop and other windows. It sizes itself to its text, up to the work area's width and a few lines.
 // Pixels outside the balloon are cut away with a window mask, so it looks the same with and without a
 // compositor. Every setter redraws only when the value really changes, and only what the value changes:
@@ -14,15 +14,15 @@
 
 namespace korvint {
 
-class THint {
+class HintBalloon {
 public:
     // Colours are colour values as the settings know them (0x00BBGGRR); 0 or less means the default:
     // yellow for the balloon, the colour value 1 (looks black) for the text. A font size of 0 or less is 10.
     // Corner: 0 top right, 1 bottom left, 2 top left, 3 bottom right, anything else no tail.
-    THint(const std::string& text, int left, int top, int colour, int font_colour, int font_size, int corner);
-    ~THint();
-    THint(const THint&) = delete;
-    THint& operator=(const THint&) = delete;
+    HintBalloon(const std::string& text, int left, int top, int colour, int font_colour, int font_size, int corner);
+    ~HintBalloon();
+    HintBalloon(const HintBalloon&) = delete;
+    HintBalloon& operator=(const HintBalloon&) = delete;
 
     void SetColor(int colour);
     void SetCorner(int corner);

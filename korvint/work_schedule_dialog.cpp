@@ -1,4 +1,4 @@
-#include "korvint/raspisanie.h"
+#include "korvint/work_schedule_dialog.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -69,16 +69,16 @@ QFont fitting_font(const QLineEdit& edit, int width) {
 
 }  // namespace
 
-TRaspisanie::TRaspisanie(const std::string& path, const std::string& caption)
+WorkScheduleDialog::WorkScheduleDialog(const std::string& path, const std::string& caption)
     : path_(path.empty() ? exe_folder() + platform::cp1251("\\График работы.txt") : path) {
     load_list(lines_, path_);
     static const std::string default_caption = platform::cp1251("График работы программы \"%s\"");
     build_editor(caption.empty() ? fill_template(default_caption, {application_title()}) : caption);
 }
 
-TRaspisanie::~TRaspisanie() = default;
+WorkScheduleDialog::~WorkScheduleDialog() = default;
 
-void TRaspisanie::build_editor(const std::string& caption) {
+void WorkScheduleDialog::build_editor(const std::string& caption) {
     editor_ = std::make_unique<QDialog>(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
                                                      Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     editor_->setWindowTitle(to_widget_text(caption));
@@ -108,15 +108,15 @@ void TRaspisanie::build_editor(const std::string& caption) {
     editor_->setFixedSize(client_width, ok_top + button_height + 8);
 }
 
-std::string TRaspisanie::day_text(int day) const {
+std::string WorkScheduleDialog::day_text(int day) const {
     return from_widget_text(stored_text(day_edits_[static_cast<size_t>(day)]->displayText()));
 }
 
-void TRaspisanie::show_check(int day) {
+void WorkScheduleDialog::show_check(int day) {
     message_label_->setText(to_widget_text(check_day_text(day_text(day)).message));
 }
 
-void TRaspisanie::save() {
+void WorkScheduleDialog::save() {
     for (int day = 0; day < 7; ++day) {
         const DayCheck check = check_day_text(day_text(day));
         if (!check.message.empty()) {
@@ -132,17 +132,17 @@ void TRaspisanie::save() {
     editor_->accept();
 }
 
-void TRaspisanie::ShowEditor() {
+void WorkScheduleDialog::ShowEditor() {
     centre_on_screen(*editor_);
     editor_->exec();
 }
 
-bool TRaspisanie::MayWorkNow() {
+bool WorkScheduleDialog::MayWorkNow() {
     reload_list(lines_, path_);
     return may_work_at(lines_, platform::now());
 }
 
-std::optional<platform::DateTime> TRaspisanie::NextWorkStart(platform::DateTime from) {
+std::optional<platform::DateTime> WorkScheduleDialog::NextWorkStart(platform::DateTime from) {
     reload_list(lines_, path_);
     return next_work_start(lines_, from);
 }

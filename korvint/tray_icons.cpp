@@ -1,4 +1,4 @@
-#include "korvint/tray_icon.h"
+#include "korvint/tray_icons.h"
 
 #include <QApplication>
 
@@ -16,10 +16,10 @@ std::string shortened_tip(const std::string& tip) {
     return tip.size() > longest_tip ? tip.substr(0, longest_tip - 3) + "..." : tip;
 }
 
-TIconTree::TIconTree(Handler handler)
-    : TIconTree(std::move(handler), application_title(), 0, QApplication::windowIcon()) {}
+TrayIcons::TrayIcons(Handler handler)
+    : TrayIcons(std::move(handler), application_title(), 0, QApplication::windowIcon()) {}
 
-TIconTree::TIconTree(Handler handler, const std::string& tip, int id, const QIcon& picture)
+TrayIcons::TrayIcons(Handler handler, const std::string& tip, int id, const QIcon& picture)
     : icon_(std::make_unique<QSystemTrayIcon>(picture)), id_(id) {
     icon_->setToolTip(to_widget_text(shortened_tip(tip)));
     QObject::connect(icon_.get(), &QSystemTrayIcon::activated, icon_.get(),
@@ -31,25 +31,25 @@ TIconTree::TIconTree(Handler handler, const std::string& tip, int id, const QIco
     icon_->show();
 }
 
-TIconTree::~TIconTree() { icon_->hide(); }
+TrayIcons::~TrayIcons() { icon_->hide(); }
 
-void TIconTree::SetIcon(const QIcon& picture) {
+void TrayIcons::SetIcon(const QIcon& picture) {
     if (icon_->icon().cacheKey() != picture.cacheKey()) icon_->setIcon(picture);
     Restore();
 }
 
-void TIconTree::SetTip(const std::string& tip) {
+void TrayIcons::SetTip(const std::string& tip) {
     const QString text = to_widget_text(shortened_tip(tip));
     if (icon_->toolTip() != text) icon_->setToolTip(text);
     Restore();
 }
 
-void TIconTree::SetIconAndTip(const QIcon& picture, const std::string& tip) {
+void TrayIcons::SetIconAndTip(const QIcon& picture, const std::string& tip) {
     SetIcon(picture);
     SetTip(tip);
 }
 
-void TIconTree::Restore() {
+void TrayIcons::Restore() {
     if (!icon_->isVisible()) icon_->show();
 }
 

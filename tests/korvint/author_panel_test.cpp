@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "korvint/app_identity.h"
-#include "korvint/foto_autor.h"
+#include "korvint/author_panel.h"
 #include "korvint/widget_text.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
@@ -16,13 +16,13 @@ using platform::Key;
 
 namespace {
 
-class AuthorPanel : public testing::Test {
+class AuthorPanelTest : public testing::Test {
 protected:
-    AuthorPanel() {
+    AuthorPanelTest() {
         platform::install_clock(&clock);
         platform::set_held_keys_for_tests(held);
     }
-    ~AuthorPanel() override {
+    ~AuthorPanelTest() override {
         platform::set_held_keys_for_tests(nullptr);
         platform::install_clock(nullptr);
     }
@@ -38,7 +38,7 @@ protected:
     // Types the sequence from key `from` (0 is the first, taken with Shift) to its end; `pause_before`
     // seconds go by before the key at `pause_at`.
     void type_sequence(size_t from = 0, size_t pause_at = 99, double pause_before = 0) {
-        const auto& keys = TFotoAutor::sequence();
+        const auto& keys = AuthorPanel::sequence();
         for (size_t i = from; i < keys.size(); ++i) {
             if (i == pause_at) clock.advance_seconds(pause_before);
             if (i == 0) {
@@ -53,11 +53,11 @@ protected:
 
     platform::SettableClock clock{45000};
     bool held[platform::key_count] = {};
-    TFotoAutor watcher{[](QDialog& panel) { panel.show(); }};
+    AuthorPanel watcher{[](QDialog& panel) { panel.show(); }};
 };
 
-TEST_F(AuthorPanel, SequenceOfFifteenKeysOpensThePanel) {
-    ASSERT_EQ(TFotoAutor::sequence().size(), 15u);
+TEST_F(AuthorPanelTest, SequenceOfFifteenKeysOpensThePanel) {
+    ASSERT_EQ(AuthorPanel::sequence().size(), 15u);
     type_sequence();
     ASSERT_TRUE(panel_open());
     EXPECT_EQ(watcher.progress(), 0) << "the marks are cleared when the panel opens";
@@ -79,7 +79,7 @@ TEST_F(AuthorPanel, SequenceOfFifteenKeysOpensThePanel) {
     EXPECT_EQ(photo->pixmap().toImage(), first) << "three photos in turn";
 }
 
-TEST_F(AuthorPanel, PausesOfFiveSecondsStartTheSequenceAgain) {
+TEST_F(AuthorPanelTest, PausesOfFiveSecondsStartTheSequenceAgain) {
     const struct {
         const char* what;
         size_t pause_at;
@@ -101,19 +101,19 @@ TEST_F(AuthorPanel, PausesOfFiveSecondsStartTheSequenceAgain) {
     }
 }
 
-TEST_F(AuthorPanel, OnlyShiftWithTheFirstKeyStartsTheSequence) {
-    press({TFotoAutor::sequence()[0]});
+TEST_F(AuthorPanelTest, OnlyShiftWithTheFirstKeyStartsTheSequence) {
+    press({AuthorPanel::sequence()[0]});
     type_sequence(1);
     EXPECT_FALSE(panel_open());
     EXPECT_EQ(watcher.progress(), 0);
-    press({Key::shift, TFotoAutor::sequence()[0]});
-    press({TFotoAutor::sequence()[2]});
+    press({Key::shift, AuthorPanel::sequence()[0]});
+    press({AuthorPanel::sequence()[2]});
     EXPECT_EQ(watcher.progress(), 1) << "a key out of turn sets nothing";
-    press({TFotoAutor::sequence()[1]});
+    press({AuthorPanel::sequence()[1]});
     EXPECT_EQ(watcher.progress(), 2);
 }
 
-TEST_F(AuthorPanel, ShiftWithEscClosesThePanel) {
+TEST_F(AuthorPanelTest, ShiftWithEscClosesThePanel) {
     type_sequence();
     ASSERT_TRUE(panel_open());
     QTest::keyClick(watcher.panel(), Qt::Key_Escape);

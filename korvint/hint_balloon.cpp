@@ -1,4 +1,4 @@
-#include "korvint/hint_window.h"
+#include "korvint/hint_balloon.h"
 
 #include <QBitmap>
 #include <QGuiApplication>
@@ -47,9 +47,9 @@ void draw_balloon(QPainter& painter, const QSize& size, const QPainterPath& ball
 
 // The balloon drawing, filling the window: painted when the window is, so that a new text, colour and
 // place at one song change cost one painting.
-class THint::Picture : public QWidget {
+class HintBalloon::Picture : public QWidget {
 public:
-    Picture(const THint& hint, QWidget* window) : QWidget(window), hint_(hint) { setAttribute(Qt::WA_OpaquePaintEvent); }
+    Picture(const HintBalloon& hint, QWidget* window) : QWidget(window), hint_(hint) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -58,10 +58,10 @@ protected:
     }
 
 private:
-    const THint& hint_;
+    const HintBalloon& hint_;
 };
 
-THint::THint(const std::string& text, int left, int top, int colour, int font_colour, int font_size, int corner)
+HintBalloon::HintBalloon(const std::string& text, int left, int top, int colour, int font_colour, int font_size, int corner)
     : window_(std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint |
                                                       Qt::WindowDoesNotAcceptFocus)),
       text_(text),
@@ -80,12 +80,12 @@ THint::THint(const std::string& text, int left, int top, int colour, int font_co
     present();
 }
 
-THint::~THint() = default;
+HintBalloon::~HintBalloon() = default;
 
-int THint::tail_height() const { return corner_ == 0 || corner_ == 2 ? 20 : 5; }
+int HintBalloon::tail_height() const { return corner_ == 0 || corner_ == 2 ? 20 : 5; }
 
 // The text, its size and the tail give the balloon's shape and size; only they lay it out again.
-void THint::lay_out() {
+void HintBalloon::lay_out() {
     ++layouts_;
     const int t = tail_height();
     QFont font = label_->font();
@@ -122,7 +122,7 @@ void THint::lay_out() {
     place();
 }
 
-void THint::paint() {
+void HintBalloon::paint() {
     QPalette colours = label_->palette();
     colours.setColor(QPalette::Window, colour_of(colour_));
     colours.setColor(QPalette::WindowText, colour_of(font_colour_));
@@ -130,14 +130,14 @@ void THint::paint() {
     picture_->update();
 }
 
-QImage THint::picture() const {
+QImage HintBalloon::picture() const {
     QImage picture(window_->size(), QImage::Format_RGB32);
     QPainter painter(&picture);
     draw_balloon(painter, picture.size(), balloon_, colour_);
     return picture;
 }
 
-void THint::place() {
+void HintBalloon::place() {
     const QSize size = window_->size();
     const platform::WorkArea area = platform::work_area();
     const int left = left_ > screen_width() - size.width() ? screen_width() - size.width() : left_;
@@ -145,7 +145,7 @@ void THint::place() {
     window_->move(left, top);
 }
 
-void THint::present() {
+void HintBalloon::present() {
     ++redraws_;
     if (visible_) {
         window_->show();
@@ -155,7 +155,7 @@ void THint::present() {
     }
 }
 
-void THint::SetColor(int colour) {
+void HintBalloon::SetColor(int colour) {
     if (colour <= 0) colour = default_colour;
     if (colour == colour_) return;
     colour_ = colour;
@@ -163,35 +163,35 @@ void THint::SetColor(int colour) {
     present();
 }
 
-void THint::SetCorner(int corner) {
+void HintBalloon::SetCorner(int corner) {
     if (corner == corner_) return;
     corner_ = corner;
     lay_out();
     present();
 }
 
-void THint::SetLeft(int left) {
+void HintBalloon::SetLeft(int left) {
     if (left == left_) return;
     left_ = left;
     place();
     present();
 }
 
-void THint::SetTop(int top) {
+void HintBalloon::SetTop(int top) {
     if (top == top_) return;
     top_ = top;
     place();
     present();
 }
 
-void THint::SetText(const std::string& text) {
+void HintBalloon::SetText(const std::string& text) {
     if (text == text_) return;
     text_ = text;
     lay_out();
     present();
 }
 
-void THint::SetVisible(bool visible) {
+void HintBalloon::SetVisible(bool visible) {
     if (visible == visible_) return;
     visible_ = visible;
     present();

@@ -1,5 +1,5 @@
 #pragma once
-// TIconTree: one icon of the program in the notification area, with its picture and tooltip. Mouse
+// TrayIcons: one icon of the program in the notification area, with its picture and tooltip. Mouse
 // presses on it reach the owner as the icon's id and the mouse codes 513 (left) and 516 (right).
 #include <QIcon>
 #include <QSystemTrayIcon>
@@ -13,16 +13,16 @@ namespace korvint {
 constexpr int mouse_left_press = 513;
 constexpr int mouse_right_press = 516;
 
-class TIconTree {
+class TrayIcons {
 public:
     using Handler = std::function<void(int id, int mouse_code)>;
 
     // The program icon: id 0, the application's icon and title.
-    explicit TIconTree(Handler handler);
-    TIconTree(Handler handler, const std::string& tip, int id, const QIcon& picture);
-    ~TIconTree();
-    TIconTree(const TIconTree&) = delete;
-    TIconTree& operator=(const TIconTree&) = delete;
+    explicit TrayIcons(Handler handler);
+    TrayIcons(Handler handler, const std::string& tip, int id, const QIcon& picture);
+    ~TrayIcons();
+    TrayIcons(const TrayIcons&) = delete;
+    TrayIcons& operator=(const TrayIcons&) = delete;
 
     void SetIcon(const QIcon& picture);
     // Texts longer than 63 characters are shortened to 60 and "...".

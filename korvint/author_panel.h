@@ -1,5 +1,5 @@
 #pragma once
-// TFotoAutor: the hidden author panel and the watcher of the keys that open it. Shift with the first key of
+// AuthorPanel: the hidden author panel and the watcher of the keys that open it. Shift with the first key of
 // a sequence of fifteen, then the other fourteen in order, each within 5 seconds of the one before, typed in
 // any window of the program, open the panel: the author's photos and a few words. Shift with Esc closes it.
 #include <QDialog>
@@ -14,16 +14,16 @@
 
 namespace korvint {
 
-class TFotoAutor {
+class AuthorPanel {
 public:
     // Shows the built panel; the program shows it modally, tests without a loop of their own.
     using ShowPanel = std::function<void(QDialog&)>;
 
     // Starts watching the keys: they are looked at after every key press and release.
-    explicit TFotoAutor(ShowPanel show_panel = [](QDialog& panel) { panel.exec(); });
-    ~TFotoAutor();
-    TFotoAutor(const TFotoAutor&) = delete;
-    TFotoAutor& operator=(const TFotoAutor&) = delete;
+    explicit AuthorPanel(ShowPanel show_panel = [](QDialog& panel) { panel.exec(); });
+    ~AuthorPanel();
+    AuthorPanel(const AuthorPanel&) = delete;
+    AuthorPanel& operator=(const AuthorPanel&) = delete;
 
     // One look at the keys held down now.
     void Timer1Timer();

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "korvint/raspisanie.h"
+#include "korvint/work_schedule_dialog.h"
 #include "korvint/text_store.h"
 #include "platform/clock.h"
 #include "tests/support/program_folder_fixture.h"
@@ -23,7 +23,7 @@ protected:
     Editor() {
         write_bytes(folder.native() / "График работы.txt",
                     cp1251("# comment\r\n<ПН время=\"08.00-13.00; 14.00-20.00\">\r\n"));
-        schedule = std::make_unique<TRaspisanie>();
+        schedule = std::make_unique<WorkScheduleDialog>();
     }
 
     QLineEdit* day(int number) { return schedule->editor().findChild<QLineEdit*>(QString("DayEdit%1").arg(number)); }
@@ -42,7 +42,7 @@ protected:
     std::string file() { return read_bytes(folder.native() / "График работы.txt"); }
 
     ProgramFolder folder;
-    std::unique_ptr<TRaspisanie> schedule;
+    std::unique_ptr<WorkScheduleDialog> schedule;
 };
 
 }  // namespace
@@ -93,7 +93,7 @@ TEST_F(Editor, ValidEditIsSavedInPlaceAndTakesEffect) {
 TEST(EditorField, StoredTextWithBlanksComesBackUnchanged) {
     ProgramFolder folder;
     write_bytes(folder.native() / "График работы.txt", cp1251("<пн время=\"8 .  -20.00; 09.00-10.00\">\r\n"));
-    TRaspisanie schedule;
+    WorkScheduleDialog schedule;
     QTest::mouseClick(schedule.editor().findChild<QPushButton*>("OKButton"), Qt::LeftButton);
     TextList lines;
     load_list(lines, folder.file("График работы.txt"));
