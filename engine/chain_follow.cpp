@@ -60,7 +60,7 @@ void take_chain_list(Engine& engine, const std::string& path) {
     engine.lists.current.lines = std::move(*merged);
     engine.lists.save_current();
     cut_queue(engine);
-    if (korvint::primary_copy) zapusk_potok(engine);  // the forecast of the queue as it now stands
+    if (korvint::primary_copy) restart_timetable(engine);  // the forecast of the queue as it now stands
 }
 
 void take_chain_schedule(const std::string& path) {

@@ -229,7 +229,7 @@ bool primary_tick(Engine& engine) {
     }
     if (!engine.player.FileName().empty()) {
         if (!follow_open_song(engine)) return false;
-        if (engine.timetable.lines.size() < 2) zapusk_potok(engine);
+        if (engine.timetable.lines.size() < 2) restart_timetable(engine);
     } else {
         if (engine.lists.queue.lines.size() < 2) {
             const int first = first_song(engine.lists.current.lines);

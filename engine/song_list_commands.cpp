@@ -83,13 +83,13 @@ void play_song_now(Engine& engine, const std::string& path) {
     korvint::save_list(recent, engine.lists.recent.path);
     engine.state.direction_word = cp1251("выбранной");
     give_player_command(engine, command_next);
-    zapusk_potok(engine);
+    restart_timetable(engine);
 }
 
 void queue_song_next(Engine& engine, const std::string& path) {
     korvint::insert_line(engine.lists.queue.lines, 1, path);
     save_queue(engine);
-    zapusk_potok(engine);
+    restart_timetable(engine);
 }
 
 void add_new_song(Engine& engine, const std::string& chosen) {
@@ -107,7 +107,7 @@ void add_new_song(Engine& engine, const std::string& chosen) {
 
 void recompute_all_durations(Engine& engine) {
     engine.state.recompute_all = true;
-    zapusk_potok(engine);
+    restart_timetable(engine);
 }
 
 }  // namespace engine

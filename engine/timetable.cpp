@@ -128,7 +128,7 @@ void build_slice(Engine& engine) {
 
 }  // namespace
 
-void zapusk_potok(Engine& engine) {
+void restart_timetable(Engine& engine) {
     if (!korvint::primary_copy) return;
     try {
         engine.timetable.lines = {cp1251("Расписание запуска песен:")};

@@ -6,7 +6,7 @@
 namespace engine {
 
 // Starts building: clears the timetable, puts the heading and starts the timetable tick (primary copy).
-void zapusk_potok(Engine& engine);
+void restart_timetable(Engine& engine);
 
 // One slice of the building: one song of the queue (and any unknown lines before it).
 void timetable_tick(Engine& engine);

@@ -29,7 +29,7 @@ protected:
         set_queue(queue);
     }
     void build() {
-        zapusk_potok(engine);
+        restart_timetable(engine);
         for (int tick = 0; tick < 10000 && engine.timers.timetable; ++tick) timetable_tick(engine);
     }
     const korvint::TextList& rows() const { return engine.timetable.lines; }
@@ -152,7 +152,7 @@ TEST_F(TimetableTest, RecomputeAllWalksTheWholeQueue) {
     songs(80, "+++", 1000);
     queue_of(80, 80);
     engine.state.recompute_all = true;
-    zapusk_potok(engine);
+    restart_timetable(engine);
     int ticks = 0;
     while (engine.timers.timetable && ticks < 1000) {
         timetable_tick(engine);
@@ -168,7 +168,7 @@ TEST_F(TimetableTest, RecomputeAllWalksTheWholeQueue) {
 TEST_F(TimetableTest, CancelAsksAndStopsOnYes) {
     songs(10);
     queue_of(10, 10);
-    zapusk_potok(engine);
+    restart_timetable(engine);
     timetable_tick(engine);
     dialogs.answers = {2};
     cancel_timetable(engine);
@@ -204,7 +204,7 @@ TEST_F(TimetableTest, LinesThatAreNoSongAreNeitherShownNorRewritten) {
 TEST_F(TimetableTest, AListSavedByTheWindowMeanwhileIsKeptByTheTimetablesSaves) {
     songs(30);
     queue_of(30, 30);
-    zapusk_potok(engine);
+    restart_timetable(engine);
     for (int tick = 0; tick < 5; ++tick) timetable_tick(engine);
     korvint::TextList edited;
     korvint::load_list(edited, engine.lists.current.path);

@@ -87,7 +87,7 @@ TEST_F(ListWriters, LinesThatAreNoSongRecordStayByteForByte) {
     const Writer writers[] = {
         {"timetable durations",
          [this] {
-             engine::zapusk_potok(engine);
+             engine::restart_timetable(engine);
              for (int tick = 0; tick < 1000 && engine.timers.timetable; ++tick) engine::timetable_tick(engine);
          }},
         {"song opening presence",
