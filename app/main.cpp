@@ -11,8 +11,8 @@
 #include "app/program.h"
 #include "app/startup.h"
 #include "korvint/dialog_seam.h"
-#include "korvint/forms.h"
-#include "korvint/widget_dialogs.h"
+#include "korvint/dialogs/forms.h"
+#include "korvint/dialogs/widget_dialogs.h"
 #include "platform/loudness_process.h"
 
 namespace {

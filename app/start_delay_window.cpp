@@ -4,8 +4,8 @@
 
 #include "app/start_delay.h"
 #include "korvint/app_identity.h"
-#include "korvint/forms.h"
-#include "korvint/widget_text.h"
+#include "korvint/dialogs/forms.h"
+#include "korvint/dialogs/widget_text.h"
 #include "platform/cp1251.h"
 
 namespace app {

@@ -7,12 +7,12 @@
 #include <QStatusBar>
 
 #include "korvint/error_log.h"
-#include "korvint/forms.h"
+#include "korvint/dialogs/forms.h"
 #include "korvint/path_text.h"
 #include "korvint/paths.h"
 #include "korvint/registry.h"
 #include "korvint/tree_chooser.h"
-#include "korvint/widget_text.h"
+#include "korvint/dialogs/widget_text.h"
 
 namespace songlists {
 namespace {

@@ -3,8 +3,8 @@
 #include <QPushButton>
 
 #include "korvint/paths.h"
-#include "korvint/forms.h"
-#include "korvint/widget_text.h"
+#include "korvint/dialogs/forms.h"
+#include "korvint/dialogs/widget_text.h"
 #include "songlists/rating.h"
 #include "songlists/song_record.h"
 

@@ -1,6 +1,6 @@
 #include "windows/found_names_model.h"
 
-#include "korvint/widget_text.h"
+#include "korvint/dialogs/widget_text.h"
 
 namespace windows {
 

@@ -14,8 +14,8 @@
 #include <memory>
 
 #include "engine/engine.h"
-#include "korvint/work_schedule_dialog.h"
-#include "korvint/tray_icons.h"
+#include "korvint/dialogs/work_schedule_dialog.h"
+#include "korvint/dialogs/tray_icons.h"
 
 namespace windows {
 

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "engine/engine.h"
-#include "korvint/hint_balloon.h"
+#include "korvint/dialogs/hint_balloon.h"
 #include "windows/time_glyphs.h"
 
 namespace windows {

@@ -1,6 +1,6 @@
 #include "windows/program_windows.h"
 
-#include "korvint/updater_dialog.h"
+#include "korvint/dialogs/updater_dialog.h"
 
 namespace windows {
 

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "engine/tick_driver.h"
-#include "korvint/work_schedule_dialog.h"
+#include "korvint/dialogs/work_schedule_dialog.h"
 #include "windows/main_window.h"
 #include "windows/mini_window.h"
 #include "windows/song_list_window.h"

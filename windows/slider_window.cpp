@@ -9,10 +9,10 @@
 #include "engine/housekeeping.h"
 #include "engine/playback_tick.h"
 #include "korvint/error_log.h"
-#include "korvint/forms.h"
+#include "korvint/dialogs/forms.h"
 #include "korvint/paths.h"
 #include "korvint/text_store.h"
-#include "korvint/widget_text.h"
+#include "korvint/dialogs/widget_text.h"
 #include "platform/cp1251.h"
 #include "platform/work_area.h"
 

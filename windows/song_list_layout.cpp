@@ -5,7 +5,7 @@
 #include <QStatusBar>
 
 #include "korvint/registry.h"
-#include "korvint/widget_text.h"
+#include "korvint/dialogs/widget_text.h"
 #include "windows/controls.h"
 #include "windows/found_names_model.h"
 #include "windows/song_list_window.h"

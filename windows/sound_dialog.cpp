@@ -7,9 +7,9 @@
 #include <QSpinBox>
 
 #include "korvint/app_identity.h"
-#include "korvint/forms.h"
+#include "korvint/dialogs/forms.h"
 #include "korvint/text_helpers.h"
-#include "korvint/widget_text.h"
+#include "korvint/dialogs/widget_text.h"
 #include "platform/cp1251.h"
 #include "windows/controls.h"
 #include "windows/volume_schedule_dialog.h"

@@ -8,10 +8,10 @@
 #include "engine/volume_schedule.h"
 #include "korvint/app_identity.h"
 #include "korvint/date_time_text.h"
-#include "korvint/forms.h"
+#include "korvint/dialogs/forms.h"
 #include "korvint/text_helpers.h"
 #include "korvint/text_store.h"
-#include "korvint/widget_text.h"
+#include "korvint/dialogs/widget_text.h"
 #include "platform/cp1251.h"
 #include "windows/controls.h"
 

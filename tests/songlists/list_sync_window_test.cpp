@@ -16,7 +16,7 @@
 #include "korvint/path_text.h"
 #include "korvint/registry.h"
 #include "korvint/text_store.h"
-#include "korvint/widget_text.h"
+#include "korvint/dialogs/widget_text.h"
 #include "songlists/list_sync_window.h"
 #include "tests/support/program_folder_fixture.h"
 #include "tests/support/recording_dialogs.h"

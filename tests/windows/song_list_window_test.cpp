@@ -20,7 +20,7 @@
 #include <functional>
 
 #include "engine/tick_driver.h"
-#include "korvint/work_schedule_dialog.h"
+#include "korvint/dialogs/work_schedule_dialog.h"
 #include "korvint/paths.h"
 #include "korvint/registry.h"
 #include "korvint/scratch_file.h"

@@ -9,7 +9,7 @@
 #include <QWheelEvent>
 #include <QToolTip>
 #include <QPainter>
-#include "korvint/widget_text.h"
+#include "korvint/dialogs/widget_text.h"
 
 #include <functional>
 #include <tuple>
@@ -17,7 +17,7 @@
 #include "app/start_delay_window.h"
 #include "engine/housekeeping.h"
 #include "korvint/pin_lock.h"
-#include "korvint/work_schedule_dialog.h"
+#include "korvint/dialogs/work_schedule_dialog.h"
 #include "korvint/scratch_file.h"
 #include "korvint/text_store.h"
 #include "platform/work_area.h"

@@ -1,9 +1,9 @@
-#include "korvint/tray_icons.h"
+#include "korvint/dialogs/tray_icons.h"
 
 #include <QApplication>
 
 #include "korvint/app_identity.h"
-#include "korvint/widget_text.h"
+#include "korvint/dialogs/widget_text.h"
 
 namespace korvint {
 namespace {

@@ -12,12 +12,12 @@
 #include <QTimer>
 #include <QTreeView>
 
-#include "korvint/forms.h"
-#include "korvint/drive_tree_model.h"
+#include "korvint/dialogs/forms.h"
+#include "korvint/dialogs/drive_tree_model.h"
 #include "korvint/message_box.h"
 #include "korvint/tree_chooser.h"
-#include "korvint/widget_dialogs.h"
-#include "korvint/widget_text.h"
+#include "korvint/dialogs/widget_dialogs.h"
+#include "korvint/dialogs/widget_text.h"
 #include "tests/support/program_folder_fixture.h"
 #include "tests/support/recording_dialogs.h"
 

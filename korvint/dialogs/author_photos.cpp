@@ -1,4 +1,4 @@
-#include "korvint/author_photos.h"
+#include "korvint/dialogs/author_photos.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "korvint/widget_text.h"
+#include "korvint/dialogs/widget_text.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "korvint/forms.h"
+#include "korvint/dialogs/forms.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

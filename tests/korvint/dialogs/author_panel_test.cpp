@@ -6,8 +6,8 @@
 #include <QTest>
 
 #include "korvint/app_identity.h"
-#include "korvint/author_panel.h"
-#include "korvint/widget_text.h"
+#include "korvint/dialogs/author_panel.h"
+#include "korvint/dialogs/widget_text.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
 

@@ -1,4 +1,4 @@
-#include "korvint/hint_balloon.h"
+#include "korvint/dialogs/hint_balloon.h"
 
 #include <QBitmap>
 #include <QGuiApplication>
@@ -6,7 +6,7 @@
 #include <QPainterPath>
 #include <QScreen>
 
-#include "korvint/widget_text.h"
+#include "korvint/dialogs/widget_text.h"
 #include "platform/work_area.h"
 
 namespace korvint {
@@ -49,7 +49,9 @@ void draw_balloon(QPainter& painter, const QSize& size, const QPainterPath& ball
 // place at one song change cost one painting.
 class HintBalloon::Picture : public QWidget {
 public:
-    Picture(const HintBalloon& hint, QWidget* window) : QWidget(window), hint_(hint) { setAttribute(Qt::WA_OpaquePaintEvent); }
+    Picture(const HintBalloon& hint, QWidget* window) : QWidget(window), hint_(hint) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -61,7 +63,8 @@ private:
     const HintBalloon& hint_;
 };
 
-HintBalloon::HintBalloon(const std::string& text, int left, int top, int colour, int font_colour, int font_size, int corner)
+HintBalloon::HintBalloon(const std::string& text, int left, int top, int colour, int font_colour, int font_size,
+                         int corner)
     : window_(std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint |
                                                       Qt::WindowDoesNotAcceptFocus)),
       text_(text),

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "korvint/work_schedule_dialog.h"
+#include "korvint/dialogs/work_schedule_dialog.h"
 #include "korvint/text_store.h"
 #include "platform/clock.h"
 #include "tests/support/program_folder_fixture.h"

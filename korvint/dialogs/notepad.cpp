@@ -1,4 +1,4 @@
-#include "korvint/notepad.h"
+#include "korvint/dialogs/notepad.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -6,14 +6,14 @@
 #include <QPlainTextEdit>
 #include <QStatusBar>
 
-#include "korvint/about_box.h"
+#include "korvint/dialogs/about_box.h"
 #include "korvint/dialog_seam.h"
-#include "korvint/forms.h"
+#include "korvint/dialogs/forms.h"
 #include "korvint/input_dialog.h"
 #include "korvint/path_text.h"
 #include "korvint/paths.h"
 #include "korvint/text_store.h"
-#include "korvint/widget_text.h"
+#include "korvint/dialogs/widget_text.h"
 #include "platform/cp1251.h"
 
 namespace korvint {

@@ -1,4 +1,4 @@
-#include "korvint/widget_dialogs.h"
+#include "korvint/dialogs/widget_dialogs.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -15,13 +15,13 @@
 #include <memory>
 
 #include "korvint/app_identity.h"
-#include "korvint/drive_tree_model.h"
+#include "korvint/dialogs/drive_tree_model.h"
 #include "korvint/error_log.h"
-#include "korvint/forms.h"
-#include "korvint/kind_pictures.h"
+#include "korvint/dialogs/forms.h"
+#include "korvint/dialogs/kind_pictures.h"
 #include "korvint/path_text.h"
 #include "korvint/paths.h"
-#include "korvint/widget_text.h"
+#include "korvint/dialogs/widget_text.h"
 #include "platform/cp1251.h"
 #include "platform/drives.h"
 #include "platform/gst_media_player.h"

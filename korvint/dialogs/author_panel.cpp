@@ -1,4 +1,4 @@
-#include "korvint/author_panel.h"
+#include "korvint/dialogs/author_panel.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -9,9 +9,9 @@
 #include <algorithm>
 
 #include "korvint/app_identity.h"
-#include "korvint/author_photos.h"
-#include "korvint/forms.h"
-#include "korvint/widget_text.h"
+#include "korvint/dialogs/author_photos.h"
+#include "korvint/dialogs/forms.h"
+#include "korvint/dialogs/widget_text.h"
 
 namespace korvint {
 namespace {

@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "korvint/about_box.h"
-#include "korvint/widget_text.h"
+#include "korvint/dialogs/about_box.h"
+#include "korvint/dialogs/widget_text.h"
 #include "platform/cp1251.h"
 
 using namespace korvint;

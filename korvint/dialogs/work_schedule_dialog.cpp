@@ -1,4 +1,4 @@
-#include "korvint/work_schedule_dialog.h"
+#include "korvint/dialogs/work_schedule_dialog.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -8,12 +8,12 @@
 
 #include "korvint/app_identity.h"
 #include "korvint/date_time_text.h"
-#include "korvint/forms.h"
+#include "korvint/dialogs/forms.h"
 #include "korvint/paths.h"
 #include "korvint/text_helpers.h"
 #include "korvint/text_store.h"
 #include "korvint/work_schedule.h"
-#include "korvint/widget_text.h"
+#include "korvint/dialogs/widget_text.h"
 #include "platform/clock.h"
 #include "platform/cp1251.h"
 

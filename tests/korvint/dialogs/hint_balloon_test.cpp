@@ -3,8 +3,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "korvint/hint_balloon.h"
-#include "korvint/tray_icons.h"
+#include "korvint/dialogs/hint_balloon.h"
+#include "korvint/dialogs/tray_icons.h"
 #include "platform/work_area.h"
 #include "tests/support/program_folder_fixture.h"
 

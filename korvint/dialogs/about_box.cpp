@@ -1,13 +1,13 @@
-#include "korvint/about_box.h"
+#include "korvint/dialogs/about_box.h"
 
 #include <QLabel>
 #include <QPushButton>
 
 #include "korvint/app_identity.h"
-#include "korvint/author_photos.h"
-#include "korvint/forms.h"
+#include "korvint/dialogs/author_photos.h"
+#include "korvint/dialogs/forms.h"
 #include "korvint/text_helpers.h"
-#include "korvint/widget_text.h"
+#include "korvint/dialogs/widget_text.h"
 #include "platform/cp1251.h"
 
 namespace korvint {

@@ -3,7 +3,7 @@
 #include <QSignalSpy>
 
 #include "korvint/dialog_seam.h"
-#include "korvint/drive_tree_model.h"
+#include "korvint/dialogs/drive_tree_model.h"
 #include "tests/support/program_folder_fixture.h"
 
 using namespace korvint;

@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "korvint/text_store.h"
-#include "korvint/updater_dialog.h"
+#include "korvint/dialogs/updater_dialog.h"
 #include "korvint/updater_list.h"
 #include "korvint/updater_start.h"
 #include "tests/support/http_server.h"

@@ -8,10 +8,10 @@
 #include <QStatusBar>
 #include <QTimer>
 
-#include "korvint/notepad.h"
+#include "korvint/dialogs/notepad.h"
 #include "korvint/path_text.h"
 #include "korvint/text_store.h"
-#include "korvint/widget_text.h"
+#include "korvint/dialogs/widget_text.h"
 #include "tests/support/program_folder_fixture.h"
 #include "tests/support/recording_dialogs.h"
 

@@ -1,4 +1,4 @@
-#include "korvint/kind_pictures.h"
+#include "korvint/dialogs/kind_pictures.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "korvint/drive_tree_model.h"
+#include "korvint/dialogs/drive_tree_model.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "korvint/updater_dialog.h"
+#include "korvint/dialogs/updater_dialog.h"
 
 #include <QEventLoop>
 #include <QLabel>
@@ -8,7 +8,7 @@
 
 #include "korvint/app_identity.h"
 #include "korvint/error_log.h"
-#include "korvint/forms.h"
+#include "korvint/dialogs/forms.h"
 #include "korvint/message_box.h"
 #include "korvint/paths.h"
 #include "korvint/text_helpers.h"
@@ -16,7 +16,7 @@
 #include "korvint/updater_fetch.h"
 #include "korvint/updater_list.h"
 #include "korvint/updater_start.h"
-#include "korvint/widget_text.h"
+#include "korvint/dialogs/widget_text.h"
 #include "platform/cp1251.h"
 
 namespace korvint {
