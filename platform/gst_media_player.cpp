@@ -175,7 +175,10 @@ void GstMediaPlayer::Open() {
 }
 
 void GstMediaPlayer::make_pipeline() {
+    // The song's gain may have been set before there was a deck.
+    const double gain_db = deck_.gain_db;
     deck_ = make_playback_deck();
+    deck_.gain_db = gain_db;
     connect_deck(deck_);
     next_->playbin = deck_.playbin;
     apply_volume();

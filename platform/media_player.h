@@ -90,8 +90,8 @@ public:
     // True once, when the prepared song has begun to sound: the one before it has ended or, in a
     // crossfade, goes down under it; the prepared song is now the open one (FileName, Length, Tags and
     // Position are its own), playing. The rest of the song before it is no longer the open song's: every
-    // command on the open song (a fade, Pause, Stop, Next, a seek, Open, Close) takes the rest down over
-    // the same fade or at once, whichever is shorter, so that it never sounds on alone.
+    // command on the open song (a fade, Pause, Stop, Next, a seek, Open, Close) takes the rest down to
+    // silence over a second, or the command's fade or what is left of the rest when that is shorter.
     virtual bool NextStarted() { return false; }
 
     // The program volume, 0.0 (silent) to 1.0 (as the song was mastered); it holds for every song until it
