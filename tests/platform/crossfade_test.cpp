@@ -139,6 +139,8 @@ TEST_F(Crossing, ACommandDuringTheOverlapTakesTheOldSongDownWithinItsFade) {
         stopped_at = static_cast<double>(clock.elapsed());
     });
     ASSERT_FALSE(crossed.first.empty());
+    ASSERT_FALSE(crossed.second.empty());
+    EXPECT_NEAR(crossed.second.front().at_ms - crossed.first.front().at_ms, 1000, 60) << "half of the first song";
     EXPECT_LT(last_sound_ms(crossed.first), stopped_at) << "the old song never sounds on alone";
     EXPECT_LT(last_sound_ms(crossed.second), stopped_at + 50);
 }
