@@ -8,11 +8,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <future>
 #include <mutex>
-#include <thread>
 #include <utility>
 
 #include "platform/cp1251.h"

@@ -2,7 +2,9 @@
 // The playback player on a GStreamer playbin, audio only, synchronous: Open prerolls the song before it
 // returns. The audio output is the system's default; the environment variable MELODRONIK_AUDIO_SINK
 // replaces it with a GStreamer description (tests use "fakesink sync=true"). The volume and the song's gain
-// act in the pipeline's audio filter, before the output.
+// act in the pipeline's audio filter, before the output. A crossfade plays the song coming up on a second
+// playbin, made at the first crossfade and kept, while the song going down ends on the first; the two
+// swap their parts at each crossfade.
 #include <filesystem>
 #include <functional>
 #include <future>
