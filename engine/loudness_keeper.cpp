@@ -17,7 +17,7 @@ constexpr std::size_t batch_size = 32;
 std::size_t paths_digest(const korvint::TextList& list) {
     std::size_t digest = list.size();
     for (const std::string& record : list) {
-        digest = digest * 1000003 ^ std::hash<std::string>{}(loudness_key(songlists::song_path(record)));
+        digest = digest * 1000003 ^ LoudnessTable::key_of(songlists::song_path(record));
     }
     return digest;
 }
@@ -79,7 +79,7 @@ void LoudnessKeeper::start_job() {
 // the table by the time the worker asks for more. False when the job has none left.
 bool LoudnessKeeper::send_batch() {
     LoudnessBatch batch{job_, {}};
-    std::unordered_set<std::string> in_batch;
+    std::unordered_set<LoudnessTable::Key> in_batch;
     while (batch.songs.size() < batch_size) {
         const korvint::TextList& lines = cursor_.in_queue ? engine_.lists.queue.lines : engine_.lists.current.lines;
         if (cursor_.next >= lines.size()) {
@@ -88,10 +88,10 @@ bool LoudnessKeeper::send_batch() {
             continue;
         }
         std::string path = songlists::song_path(lines[cursor_.next++]);
-        std::string key = loudness_key(path);
-        const auto known = table_.find(key);
-        if (!in_batch.insert(std::move(key)).second) continue;
-        batch.songs.push_back({std::move(path), known == table_.end() ? std::nullopt : std::optional(known->second.stamp)});
+        const LoudnessTable::Key key = LoudnessTable::key_of(path);
+        if (!in_batch.insert(key).second) continue;
+        const KnownLoudness* known = table_.find(key);
+        batch.songs.push_back({std::move(path), known ? std::optional(known->stamp) : std::nullopt});
     }
     if (batch.songs.empty()) return false;
     QMetaObject::invokeMethod(worker_.get(), [worker = worker_.get(), batch = std::move(batch)] {
@@ -101,7 +101,7 @@ bool LoudnessKeeper::send_batch() {
 }
 
 void LoudnessKeeper::take(const MeasuredSong& song) {
-    table_[loudness_key(song.path)] = song;
+    table_.put(song.path, {song.stamp, song.loudness});
     unsaved_ = true;
 }
 
