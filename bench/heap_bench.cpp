@@ -6,8 +6,9 @@
 //   - on the scripted player (default): 100 songs, 10,000 changes, the engine alone;
 //   - "real": the real GStreamer players on 20 generated one-second wav and mp3 songs, every fifth a file of
 //     random bytes, 2,000 changes; the audio is thrown away as fast as it comes, so a song ends as soon as
-//     it plays.
-// Usage: heap_bench [real] [CHANGES]
+//     it plays. With a crossfade of SECONDS the output keeps to the clock instead, so that the songs cross
+//     over (half a song each, 0.5 s a change).
+// Usage: heap_bench [real] [CHANGES] [SECONDS]
 #include <malloc.h>
 
 #include <QCoreApplication>
@@ -18,10 +19,12 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/housekeeping.h"
 #include "engine/playback_tick.h"
+#include "engine/sound_settings.h"
 #include "engine/timetable.h"
 #include "korvint/text_store.h"
 #include "tests/support/engine_fixture.h"
@@ -105,9 +108,12 @@ private:
 // The engine on the real GStreamer players.
 class GstRig : public Rig {
 public:
-    GstRig() : real_(song_names(song_count), 1.0) {
+    explicit GstRig(int crossfade) : real_(song_names(song_count), 1.0), crossfade_(crossfade) {
         // The real players' rig plays in real time; the playback player reads the output at its first Open.
-        setenv("MELODRONIK_AUDIO_SINK", "fakesink sync=false", 1);
+        setenv("MELODRONIK_AUDIO_SINK", crossfade > 0 ? "fakesink sync=true" : "fakesink sync=false", 1);
+        engine::SoundSettings sound;
+        sound.crossfade = crossfade;
+        engine::save_sound_settings(sound, engine::sound_settings_path());
         std::mt19937 random_bytes(17);
         const std::vector<std::string> names = song_names(song_count);
         for (int song = 0; song < song_count; ++song) {
@@ -126,6 +132,8 @@ public:
         while (real_.gst_player.FileName() == before && !stopped()) {
             tick_once(*real_.engine);
             QCoreApplication::processEvents();
+            // Songs that keep to the clock are looked at as often as the program's ticks look.
+            if (crossfade_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         engine::housekeeping_tick(*real_.engine);
         forget_dialogs(dialogs_);
@@ -138,6 +146,7 @@ private:
 
     testing_support::RecordingDialogs dialogs_;
     testing_support::RealEngine real_;
+    int crossfade_;
 };
 
 std::size_t heap_in_use() { return mallinfo2().uordblks; }
@@ -148,8 +157,9 @@ int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     const bool real = argc > 1 && std::strcmp(argv[1], "real") == 0;
     const int changes = argc > 1 + real ? std::atoi(argv[1 + real]) : real ? 2000 : 10000;
+    const int crossfade = real && argc > 3 ? std::atoi(argv[3]) : 0;
     const int warm_up = changes / 10;
-    std::unique_ptr<Rig> rig = real ? std::unique_ptr<Rig>(std::make_unique<GstRig>()) : std::make_unique<ScriptedRig>();
+    std::unique_ptr<Rig> rig = real ? std::unique_ptr<Rig>(std::make_unique<GstRig>(crossfade)) : std::make_unique<ScriptedRig>();
     std::size_t after_warm_up = 0;
     for (int change = 1; change <= changes; ++change) {
         rig->change_song();
@@ -161,8 +171,8 @@ int main(int argc, char** argv) {
     }
     const std::size_t at_end = heap_in_use();
     const double growth_kb = (static_cast<double>(at_end) - static_cast<double>(after_warm_up)) / 1024;
-    std::printf("heap_bench%s: heap in use %.1f MB after %d changes, %.1f MB after %d; growth %.0f KB (aim: within 1024 KB)\n",
-                real ? " real" : "", static_cast<double>(after_warm_up) / 1048576, warm_up,
+    std::printf("heap_bench%s%s: heap in use %.1f MB after %d changes, %.1f MB after %d; growth %.0f KB (aim: within 1024 KB)\n",
+                real ? " real" : "", crossfade > 0 ? (" crossfade " + std::to_string(crossfade) + " s").c_str() : "", static_cast<double>(after_warm_up) / 1048576, warm_up,
                 static_cast<double>(at_end) / 1048576, changes, growth_kb);
     return 0;
 }

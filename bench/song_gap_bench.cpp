@@ -98,8 +98,8 @@ double p90(const std::vector<double>& sorted) {
 class BenchPlayer : public platform::GstMediaPlayer {
 public:
     explicit BenchPlayer(bool opening) : opening_(opening) {}
-    void PrepareNext(const std::string& file, double decibels) override {
-        if (!opening_) GstMediaPlayer::PrepareNext(file, decibels);
+    void PrepareNext(const std::string& file, double decibels, std::int64_t overlap_ms) override {
+        if (!opening_) GstMediaPlayer::PrepareNext(file, decibels, overlap_ms);
     }
     bool NextStarted() override {
         const bool started = GstMediaPlayer::NextStarted();

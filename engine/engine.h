@@ -41,6 +41,7 @@ struct SongReport {
     platform::DateTime started = 0;  // the moment it first sounded; 0 before
     platform::DateTime seen = 0;     // the last look at its position
     std::int64_t position = 0;       // the position seen then
+    std::int64_t length = 0;         // and the song's length
     double played_ms = 0;
     bool left = false;  // the user moved on to another song
 };

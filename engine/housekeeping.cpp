@@ -165,6 +165,7 @@ void handle_commands(Engine& engine) {
     for (;;) {
         sync_with_scratch_file(engine);
         if (!korvint::lock_pin.empty()) return;
+        follow_next_song_started(engine);
         korvint::error_text = cp1251("<5> Не работает проигрыватель");
         platform::MediaPlayer& player = engine.player;
         if (player.FileName().empty() || player.Position() >= player.Length()) return;

@@ -7,10 +7,14 @@
 namespace engine {
 namespace {
 
-// How long before the playing song's end the next one is prepared. The player takes it over when it has
-// read the playing song to its end, a fraction of a second before that end is heard; a few seconds leave
-// the ticks room to prepare it whatever else they do, and the checks are still fresh.
+// How long before the playing song's end (or before a crossfade begins) the next one is prepared. The
+// player takes it over when it has read the playing song to its end, a fraction of a second before that
+// end is heard; a few seconds leave the ticks room to prepare it whatever else they do, and the checks are
+// still fresh.
 constexpr std::int64_t preparation_lead_ms = 5000;
+constexpr std::int64_t ms_per_second = 1000;
+
+std::int64_t crossfade_ms(const Engine& engine) { return engine.sound.settings.crossfade * ms_per_second; }
 
 bool plays_on_by_itself(Engine& engine) {
     const std::string state = player_state(engine);
@@ -22,7 +26,7 @@ bool plays_on_by_itself(Engine& engine) {
 std::string song_to_follow(Engine& engine, std::int64_t position) {
     platform::MediaPlayer& player = engine.player;
     const EngineState& state = engine.state;
-    if (player.Length() - position > preparation_lead_ms || player.Mode() != platform::MediaMode::playing ||
+    if (player.Length() - position > preparation_lead_ms + crossfade_ms(engine) || player.Mode() != platform::MediaMode::playing ||
         state.fade.down || state.calibration_count > 0 || engine.lists.queue.lines.size() < 2 ||
         !plays_on_by_itself(engine) || !engine.may_work_now()) {
         return {};
@@ -32,7 +36,7 @@ std::string song_to_follow(Engine& engine, std::int64_t position) {
 
 void prepare(Engine& engine, const std::string& song, const std::string& resolved) {
     engine.state.prepared_song = song;
-    engine.player.PrepareNext(resolved, song.empty() ? 0 : song_gain(engine, song));
+    engine.player.PrepareNext(resolved, song.empty() ? 0 : song_gain(engine, song), crossfade_ms(engine));
 }
 
 }  // namespace

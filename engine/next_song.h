@@ -1,9 +1,11 @@
 #pragma once
-// The song that follows the playing one without a gap: a little before the playing song ends, the queue's
-// next song is checked as its opening would check it and handed to the player, which starts it right
-// after the last sound of the playing one. Nothing of the engine's bookkeeping happens then: the queue,
-// the recent songs, the reports and the messages move on when the prepared song begins to sound. A song
-// that fails the checks is never prepared, and the song change then happens by opening, as without this.
+// The song that follows the playing one without a gap, or crossing over its end ("Плавный переход="
+// seconds of the sound settings): a little before the playing song ends, the queue's next song is checked
+// as its opening would check it and handed to the player, which starts it right after the last sound of
+// the playing one, or that many seconds before it. Nothing of the engine's bookkeeping happens then: the
+// queue, the recent songs, the reports and the messages move on when the prepared song begins to sound. A
+// song that fails the checks is never prepared, and the song change then happens by opening, as without
+// this.
 // Primary copy only.
 #include <cstdint>
 

@@ -43,7 +43,8 @@ std::string play_report_path(platform::DateTime moment) {
 }
 
 void follow_new_song(Engine& engine, const std::string& stored_path) {
-    engine.state.report = {stored_path, engine.player.Tags(), 0, platform::now(), engine.player.Position(), 0, false};
+    engine.state.report = {stored_path, engine.player.Tags(), 0, platform::now(), engine.player.Position(),
+                           engine.player.Length(), 0, false};
 }
 
 bool watch_sounding(Engine& engine, std::int64_t position) {
@@ -58,6 +59,7 @@ bool watch_sounding(Engine& engine, std::int64_t position) {
         report.played_ms += sounded;
     }
     report.position = position;
+    report.length = engine.player.Length();
     report.seen = now;
     // A song that followed another without a gap may tell its tags only after it began.
     if (report.tags == platform::MediaTags{}) report.tags = engine.player.Tags();
@@ -70,12 +72,9 @@ SongEnd end_of_played_song(const Engine& engine) {
     return engine.state.report.left ? SongEnd::skipped : SongEnd::to_the_end;
 }
 
-void report_song_end(Engine& engine, SongEnd how) {
-    watch_sounding(engine, engine.player.Position());
-    report_song_heard_out(engine, how);
-}
+namespace {
 
-void report_song_heard_out(Engine& engine, SongEnd how) {
+void append_report_line(Engine& engine, SongEnd how) {
     const SongReport report = std::exchange(engine.state.report, SongReport{});
     if (report.stored_path.empty() || report.played_ms < shortest_reported_ms) return;
     const platform::DateTime now = platform::now();
@@ -84,6 +83,22 @@ void report_song_heard_out(Engine& engine, SongEnd how) {
                                 korvint::time_text(now), std::to_string(std::lround(report.played_ms / 1000)),
                                 korvint::file_name_of(report.stored_path), report.stored_path, report.tags.title,
                                 report.tags.artist, report.tags.isrc, end_text(how)});
+}
+
+}  // namespace
+
+void report_song_end(Engine& engine, SongEnd how) {
+    watch_sounding(engine, engine.player.Position());
+    append_report_line(engine, how);
+}
+
+void report_song_given_way(Engine& engine) {
+    SongReport& report = engine.state.report;
+    // Whole milliseconds, as the positions are.
+    const double since_seen_ms = std::round((platform::now() - report.seen) * ms_per_day);
+    const auto left_ms = static_cast<double>(report.length - report.position);
+    if (!report.left && report.started != 0) report.played_ms += std::max(0.0, std::min(since_seen_ms, left_ms));
+    append_report_line(engine, SongEnd::to_the_end);
 }
 
 void report_song_at_closing(Engine& engine) {

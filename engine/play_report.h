@@ -27,8 +27,10 @@ SongEnd end_of_played_song(const Engine& engine);
 // The followed song ends: its line is appended to its month's report when it sounded a second or more.
 void report_song_end(Engine& engine, SongEnd how);
 
-// The same, when the player has already moved on to the next song: the followed song is not looked at again.
-void report_song_heard_out(Engine& engine, SongEnd how);
+// The player has just moved on from the followed song to the next one, which sounds now (at the followed
+// song's end, or where a crossfade begins): the followed song ends to the end. It is not looked at again;
+// what it sounded since the last look counts up to this moment, and no further than its end.
+void report_song_given_way(Engine& engine);
 
 // The program is closing: the open song ends as interrupted.
 void report_song_at_closing(Engine& engine);

@@ -151,8 +151,11 @@ bool song_end(Engine& engine) {
 // The song prepared to follow without a gap sounds now: the one before it ended by itself. False when no
 // song could be opened instead of it.
 bool next_song_started(Engine& engine) {
-    report_song_heard_out(engine, SongEnd::to_the_end);
+    // A command given since the player moved on is for the song that sounds now: it waits on for it.
+    const std::string request = player_state(engine);
+    report_song_given_way(engine);
     move_past_song(engine);
+    if (korvint::is_player_request(request)) write_state(engine, request);
     if (!take_prepared_song(engine)) return false;
     new_timetable(engine);
     return true;
@@ -395,6 +398,10 @@ std::string song_time_text(std::int64_t ms, std::int64_t length) {
     put_digits(text, 9, day_ms % 1000, 3);
     if (length > longest_song_with_milliseconds) text.resize(8);
     return text;
+}
+
+void follow_next_song_started(Engine& engine) {
+    if (engine.player.NextStarted()) next_song_started(engine);
 }
 
 void playback_tick(Engine& engine) {

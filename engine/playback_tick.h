@@ -11,6 +11,10 @@ namespace engine {
 
 void playback_tick(Engine& engine);
 
+// The player may have moved on to the prepared song since the last playback tick: the engine follows it
+// now, before a command acts, so that the command acts on the song the listener hears.
+void follow_next_song_started(Engine& engine);
+
 // A song position as the mini window shows it: "hh:nn:ss,zzz" for songs up to a minute, else "hh:nn:ss".
 std::string song_time_text(std::int64_t ms, std::int64_t length);
 

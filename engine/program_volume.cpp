@@ -115,6 +115,7 @@ void change_sound_settings(Engine& engine, const SoundSettings& shown, const Sou
     take(settings.normalize, shown.normalize, chosen.normalize);
     take(settings.target_loudness, shown.target_loudness, chosen.target_loudness);
     take(settings.closing_fade, shown.closing_fade, chosen.closing_fade);
+    take(settings.crossfade, shown.crossfade, chosen.crossfade);
     save_sound_settings(settings, sound_settings_path());
     engine.player.SetVolume(volume_level(settings.volume));
 }

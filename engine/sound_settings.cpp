@@ -23,6 +23,8 @@ struct SoundKey {
     int highest;
     int SoundSettings::*number = nullptr;
     bool SoundSettings::*flag = nullptr;
+    // A number beyond the range is taken at the range's nearer end rather than at the default.
+    bool clamped = false;
 };
 
 const std::vector<SoundKey>& sound_keys() {
@@ -32,6 +34,7 @@ const std::vector<SoundKey>& sound_keys() {
         {cp1251("Выравнивание громкости"), 0, 1, nullptr, &SoundSettings::normalize},
         {cp1251("Целевая громкость"), lowest_target_loudness, highest_target_loudness, &SoundSettings::target_loudness},
         {cp1251("Затухание в конце работы"), 0, 1, nullptr, &SoundSettings::closing_fade},
+        {cp1251("Плавный переход"), 0, longest_crossfade, &SoundSettings::crossfade, nullptr, true},
     };
     return keys;
 }
@@ -54,6 +57,7 @@ std::optional<int> number_in_range(std::string_view text, const SoundKey& key) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (key.clamped) return std::clamp(value, key.lowest, key.highest);
     if (value < key.lowest || value > key.highest) return std::nullopt;
     return value;
 }

@@ -14,11 +14,13 @@ struct SoundSettings {
     bool normalize = true;        // "Выравнивание громкости=": every song brought to the target loudness
     int target_loudness = -18;    // "Целевая громкость=": LUFS, -40 to -5
     bool closing_fade = false;    // "Затухание в конце работы=": the song fades out when work hours end
+    int crossfade = 0;            // "Плавный переход=": seconds the next song overlaps the end of the one before
     bool operator==(const SoundSettings&) const = default;
 };
 
 inline constexpr int lowest_target_loudness = -40;
 inline constexpr int highest_target_loudness = -5;
+inline constexpr int longest_crossfade = 10;
 
 // The program folder's "Настройки звука.txt".
 std::string sound_settings_path();

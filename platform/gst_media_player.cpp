@@ -8,11 +8,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <future>
 #include <mutex>
-#include <thread>
 #include <utility>
 
 #include "platform/cp1251.h"
@@ -24,23 +21,10 @@ namespace {
 
 constexpr GstClockTime preroll_timeout = 10 * GST_SECOND;
 constexpr std::int64_t step_ms = 1000;
-// Audio only: no video or subtitle streams are ever looked for, and no software volume of playbin's own:
-// playbin's volume element outlives every song whose output has no volume of its own (fakesink, alsasink):
-// one element with its two pads, some 4.5 KB, for each song opened, for ever. The program's volume lives in
-// the audio filter instead, made once with the pipeline and kept across songs.
-constexpr int play_flags_audio_only = 1 << 1;
-
+// The longest fade that takes down the rest of a song crossing under the open one when a command acts on
+// the open song: the fade of the commands.
+constexpr std::int64_t tail_cut_ms = 1000;
 std::int64_t to_ms(gint64 nanoseconds) { return nanoseconds / static_cast<gint64>(GST_MSECOND); }
-
-// The system's default output, or the one the environment describes.
-GstElement* audio_output() {
-    const char* description = std::getenv("MELODRONIK_AUDIO_SINK");
-    if (!description || !*description) return gst_element_factory_make("autoaudiosink", nullptr);
-    GError* error = nullptr;
-    GstElement* sink = gst_parse_bin_from_description(description, TRUE, &error);
-    if (error) g_error_free(error);
-    return sink;
-}
 
 void set_rank(const char* name, guint rank) {
     if (GstPluginFeature* feature = gst_registry_find_feature(gst_registry_get(), name, GST_TYPE_ELEMENT_FACTORY)) {
@@ -57,35 +41,6 @@ void set_rank(const char* name, guint rank) {
 void rank_decoders() {
     set_rank("mpg123audiodec", GST_RANK_PRIMARY + 1);
     set_rank("aiffparse", GST_RANK_MARGINAL - 1);
-}
-
-// How far the output's queue may run ahead of what is heard. Playbin puts a queue of a second between the
-// audio filter and the output: a change of the volume would reach the ear a second late (the fades sit after
-// it, at the output). The output keeps a buffer of its own against the hiccups of a busy machine.
-constexpr guint64 output_queue_time = 200 * GST_MSECOND;
-
-// Playbin makes the output's queue anew for each song; it is limited as it comes.
-void limit_output_queue(GstBin*, GstBin*, GstElement* element, gpointer) {
-    if (std::strcmp(G_OBJECT_TYPE_NAME(element), "GstQueue") == 0 && std::strcmp(GST_ELEMENT_NAME(element), "aqueue") == 0) {
-        g_object_set(element, "max-size-time", output_queue_time, nullptr);
-    }
-}
-
-// The audio filter of the pipeline: a bin, kept across songs, with the volume element that carries the
-// program volume and the song's gain (playbin converts the samples to a form it takes before it). Returns
-// the bin, floating, for playbin to own, and sets `volume` to its volume element.
-GstElement* make_audio_filter(GstElement*& volume) {
-    volume = gst_element_factory_make("volume", "program-volume");
-    if (!volume) throw MediaError("GStreamer has no volume element");
-    GstElement* bin = gst_bin_new("audio-filter");
-    gst_bin_add(GST_BIN(bin), volume);
-    GstPad* sink = gst_element_get_static_pad(volume, "sink");
-    GstPad* source = gst_element_get_static_pad(volume, "src");
-    gst_element_add_pad(bin, gst_ghost_pad_new("sink", sink));
-    gst_element_add_pad(bin, gst_ghost_pad_new("src", source));
-    gst_object_unref(sink);
-    gst_object_unref(source);
-    return bin;
 }
 
 std::string message_error_text(GstMessage* message) {
@@ -129,6 +84,8 @@ struct NextSong {
     bool withdrawn = false;   // the song handed over must not sound
     std::atomic<double> volume{1};  // the filter's volume for the song handed over, from its first sound
     std::atomic<bool> handed_over{false};  // handed_uri is set: for the bus, which takes no lock
+    // The open song's playbin: a crossfade's other playbin, ending the song before, takes nothing over.
+    std::atomic<GstElement*> playbin{nullptr};
 };
 
 // Calls still queued when the player goes are dropped with the relay's notifier object.
@@ -157,7 +114,7 @@ GstBusSyncReply relay_end(GstBus*, GstMessage* message, gpointer relay_pointer) 
 void hand_over_next(GstElement* playbin, gpointer next_pointer) {
     auto* next = static_cast<NextSong*>(next_pointer);
     std::lock_guard lock(next->mutex);
-    if (next->uri.empty()) return;
+    if (next->uri.empty() || playbin != next->playbin) return;
     g_object_set(playbin, "uri", next->uri.c_str(), nullptr);
     next->handed_uri = std::exchange(next->uri, {});
     next->withdrawn = false;
@@ -183,11 +140,8 @@ GstMediaPlayer::GstMediaPlayer() : end_relay_(std::make_unique<EndRelay>()), nex
 }
 
 GstMediaPlayer::~GstMediaPlayer() {
-    if (!playbin_) return;
-    gst_element_set_state(playbin_, GST_STATE_NULL);
-    gst_bus_set_sync_handler(bus_, nullptr, nullptr, nullptr);
-    gst_object_unref(bus_);
-    gst_object_unref(playbin_);
+    free_playback_deck(deck_, next_.get(), false);
+    free_playback_deck(other_, next_.get(), false);
 }
 
 void GstMediaPlayer::SetEndHandler(std::function<void()> handler) { end_relay_->handler = std::move(handler); }
@@ -197,18 +151,18 @@ void GstMediaPlayer::Open() {
     ensure_gstreamer();
     const auto native = drive_table().native_path(FileName());
     if (!native) throw MediaError("no drive holds " + FileName());
-    if (!playbin_) make_pipeline();
-    envelope_->hold(1);
-    envelope_->silence_next_stream(false);
+    if (!deck_.playbin) make_pipeline();
+    deck_.envelope->hold(1);
+    deck_.envelope->silence_next_stream(false);
     gchar* uri = gst_filename_to_uri(native->c_str(), nullptr);
-    g_object_set(playbin_, "uri", uri, nullptr);
+    g_object_set(deck_.playbin, "uri", uri, nullptr);
     g_free(uri);
     gint audio_streams = 0;
-    const bool prerolled = gst_element_set_state(playbin_, GST_STATE_PAUSED) != GST_STATE_CHANGE_FAILURE &&
+    const bool prerolled = gst_element_set_state(deck_.playbin, GST_STATE_PAUSED) != GST_STATE_CHANGE_FAILURE &&
                            wait_for_preroll();
-    if (prerolled) g_object_get(playbin_, "n-audio", &audio_streams, nullptr);
+    if (prerolled) g_object_get(deck_.playbin, "n-audio", &audio_streams, nullptr);
     if (!prerolled || audio_streams == 0) {
-        gst_element_set_state(playbin_, GST_STATE_NULL);
+        gst_element_set_state(deck_.playbin, GST_STATE_NULL);
         throw MediaError("cannot play " + native->string());
     }
     open_ = true;
@@ -218,25 +172,21 @@ void GstMediaPlayer::Open() {
 }
 
 void GstMediaPlayer::make_pipeline() {
-    GstElement* volume = nullptr;
-    GstElement* filter = make_audio_filter(volume);
-    playbin_ = gst_element_factory_make("playbin", nullptr);
-    if (!playbin_) {
-        gst_object_unref(gst_object_ref_sink(filter));
-        throw MediaError("GStreamer has no playbin");
-    }
-    g_object_set(playbin_, "flags", play_flags_audio_only, "audio-filter", filter, nullptr);
-    g_signal_connect(playbin_, "deep-element-added", G_CALLBACK(limit_output_queue), nullptr);
-    g_signal_connect(playbin_, "about-to-finish", G_CALLBACK(hand_over_next), next_.get());
-    envelope_ = std::make_unique<SoundEnvelope>();
-    if (GstElement* sink = audio_output()) g_object_set(playbin_, "audio-sink", envelope_->before(sink), nullptr);
-    volume_ = volume;
+    // The song's gain may have been set before there was a deck.
+    const double gain_db = deck_.gain_db;
+    deck_ = make_playback_deck();
+    deck_.gain_db = gain_db;
+    connect_deck(deck_);
+    next_->playbin = deck_.playbin;
     apply_volume();
-    GstPad* filter_input = gst_element_get_static_pad(volume_, "sink");
+}
+
+void GstMediaPlayer::connect_deck(PlaybackDeck& deck) {
+    g_signal_connect(deck.playbin, "about-to-finish", G_CALLBACK(hand_over_next), next_.get());
+    GstPad* filter_input = gst_element_get_static_pad(deck.volume, "sink");
     gst_pad_add_probe(filter_input, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, take_next_gain, next_.get(), nullptr);
     gst_object_unref(filter_input);
-    bus_ = gst_element_get_bus(playbin_);
-    gst_bus_set_sync_handler(bus_, relay_end, end_relay_.get(), nullptr);
+    gst_bus_set_sync_handler(deck.bus, relay_end, end_relay_.get(), nullptr);
 }
 
 void GstMediaPlayer::SetVolume(double level) {
@@ -245,12 +195,14 @@ void GstMediaPlayer::SetVolume(double level) {
 }
 
 void GstMediaPlayer::SetSongGain(double decibels) {
-    song_gain_db_ = decibels;
+    deck_.gain_db = decibels;
     apply_volume();
 }
 
 void GstMediaPlayer::apply_volume() {
-    if (volume_) g_object_set(volume_, "volume", volume_factor(song_gain_db_), nullptr);
+    for (const PlaybackDeck* deck : {&deck_, &other_}) {
+        if (deck->volume) g_object_set(deck->volume, "volume", volume_factor(deck->gain_db), nullptr);
+    }
 }
 
 double GstMediaPlayer::volume_factor(double song_gain_db) const {
@@ -259,12 +211,13 @@ double GstMediaPlayer::volume_factor(double song_gain_db) const {
 }
 
 void GstMediaPlayer::Close() {
-    if (playbin_) gst_element_set_state(playbin_, GST_STATE_NULL);
+    if (deck_.playbin) gst_element_set_state(deck_.playbin, GST_STATE_NULL);
     forget_song();
 }
 
 void GstMediaPlayer::forget_song() {
-    PrepareNext("", 0);
+    PrepareNext("", 0, 0);
+    let_tail_go(tail_cut_ms);
     {
         std::lock_guard lock(next_->mutex);
         next_->handed_uri.clear();
@@ -282,21 +235,15 @@ void GstMediaPlayer::forget_song() {
 
 void GstMediaPlayer::Reset() {
     forget_song();
-    if (!playbin_) return;
-    gst_bus_set_sync_handler(bus_, nullptr, nullptr, nullptr);
-    gst_object_unref(std::exchange(bus_, nullptr));
-    g_signal_handlers_disconnect_by_data(playbin_, next_.get());
+    tail_sounds_ = false;
+    tail_cut_ = false;
+    free_playback_deck(deck_, next_.get(), true);
+    free_playback_deck(other_, next_.get(), true);
     {
         // The old pipeline's last look for a next song, if one runs, ends before the lock is had.
         std::lock_guard lock(next_->mutex);
     }
-    volume_ = nullptr;  // goes with the old pipeline; the next one gets a filter of its own
-    // Stopping a pipeline waits for its streaming threads, and one that hangs in a stuck device would hold
-    // the program with it: the old pipeline is stopped and freed on a thread of its own.
-    std::thread([old = std::exchange(playbin_, nullptr), envelope = std::exchange(envelope_, nullptr)] {
-        gst_element_set_state(old, GST_STATE_NULL);
-        gst_object_unref(old);
-    }).detach();
+    next_->playbin = nullptr;
 }
 
 MediaTags GstMediaPlayer::Tags() { return tags_; }
@@ -319,7 +266,7 @@ bool GstMediaPlayer::wait_for_preroll() {
         const GstClockTime now = gst_util_get_timestamp();
         if (now >= deadline) break;
         GstMessage* message = gst_bus_timed_pop_filtered(
-            bus_, deadline - now,
+            deck_.bus, deadline - now,
             static_cast<GstMessageType>(GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_ERROR | GST_MESSAGE_ELEMENT |
                                         GST_MESSAGE_EOS | GST_MESSAGE_DURATION_CHANGED | GST_MESSAGE_TAG |
                                         GST_MESSAGE_STREAM_START));
@@ -342,10 +289,11 @@ bool GstMediaPlayer::wait_for_preroll() {
 }
 
 void GstMediaPlayer::poll_bus() {
+    follow_tail();
     // Asked before every answer of the player, many times a second: most often nothing is waiting.
-    if (!playbin_ || !gst_bus_have_pending(bus_)) return;
+    if (!deck_.playbin || !gst_bus_have_pending(deck_.bus)) return;
     while (GstMessage* message = gst_bus_pop_filtered(
-               bus_, static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR | GST_MESSAGE_DURATION_CHANGED |
+               deck_.bus, static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR | GST_MESSAGE_DURATION_CHANGED |
                                                  GST_MESSAGE_STREAM_START | GST_MESSAGE_TAG))) {
         switch (GST_MESSAGE_TYPE(message)) {
         case GST_MESSAGE_DURATION_CHANGED: refresh_length(); break;
@@ -365,14 +313,24 @@ void GstMediaPlayer::poll_bus() {
     }
 }
 
-void GstMediaPlayer::PrepareNext(const std::string& file, double decibels) {
+void GstMediaPlayer::PrepareNext(const std::string& file, double decibels, std::int64_t overlap_ms) {
+    const bool crossing = overlap_ms > 0 && !file.empty();
+    hand_over(crossing ? std::string() : file, decibels);
+    drop_crossing();
+    const auto native = crossing && open_ && !ended_ ? drive_table().native_path(file) : std::nullopt;
+    if (!native) return;
+    crossing_ = {file, *native, decibels, overlap_ms, false};
+    load_crossing();
+}
+
+void GstMediaPlayer::hand_over(const std::string& file, double decibels) {
     const auto native = file.empty() || !open_ || ended_ ? std::nullopt : drive_table().native_path(file);
     gchar* uri = native ? gst_filename_to_uri(native->c_str(), nullptr) : nullptr;
     std::lock_guard lock(next_->mutex);
     next_->uri.clear();
     // A song already handed over sounds only when it is the one prepared now.
     next_->withdrawn = !uri || next_->handed_uri != uri;
-    if (!next_->handed_uri.empty() && envelope_) envelope_->silence_next_stream(next_->withdrawn);
+    if (!next_->handed_uri.empty() && deck_.envelope) deck_.envelope->silence_next_stream(next_->withdrawn);
     if (uri && next_->handed_uri.empty()) next_->uri = uri;
     g_free(uri);
     next_->volume = volume_factor(decibels);
@@ -383,7 +341,91 @@ void GstMediaPlayer::PrepareNext(const std::string& file, double decibels) {
 
 bool GstMediaPlayer::NextStarted() {
     poll_bus();
+    if (crossing_due()) begin_crossing();
     return std::exchange(next_started_, false);
+}
+
+std::int64_t GstMediaPlayer::crossing_overlap() { return std::min(crossing_.overlap_ms, known_length() / 2); }
+
+void GstMediaPlayer::load_crossing() {
+    // The other deck still plays the end of the song before: the song waits for it.
+    if (crossing_.file.empty() || crossing_.loaded || tail_sounds_) return;
+    if (!other_.playbin) {
+        other_ = make_playback_deck();
+        connect_deck(other_);
+    }
+    other_.gain_db = crossing_.gain_db;
+    apply_volume();
+    other_.envelope->silence_next_stream(false);
+    // Set before the song is read: its first sound, made while it prerolls, is already silent.
+    other_.envelope->cross_in(crossing_overlap());
+    gchar* uri = gst_filename_to_uri(crossing_.native.c_str(), nullptr);
+    g_object_set(other_.playbin, "uri", uri, nullptr);
+    g_free(uri);
+    // Prerolls meanwhile: the open song plays on, and the crossfade waits for it.
+    gst_element_set_state(other_.playbin, GST_STATE_PAUSED);
+    crossing_.loaded = true;
+}
+
+void GstMediaPlayer::drop_crossing() {
+    if (crossing_.loaded) gst_element_set_state(other_.playbin, GST_STATE_NULL);
+    crossing_ = {};
+}
+
+bool GstMediaPlayer::crossing_due() {
+    if (!crossing_.loaded || !open_ || ended_ || mode_ != MediaMode::playing) return false;
+    if (playing_position() < known_length() - crossing_overlap()) return false;
+    GstState state = GST_STATE_NULL;
+    const GstStateChangeReturn change = gst_element_get_state(other_.playbin, &state, nullptr, 0);
+    if (change == GST_STATE_CHANGE_ASYNC) return false;
+    gint audio_streams = 0;
+    if (change != GST_STATE_CHANGE_FAILURE && state == GST_STATE_PAUSED) g_object_get(other_.playbin, "n-audio", &audio_streams, nullptr);
+    if (audio_streams > 0) return true;
+    // A song that cannot be played does not cross over: the open song ends as one with nothing prepared.
+    drop_crossing();
+    return false;
+}
+
+void GstMediaPlayer::begin_crossing() {
+    const Crossing crossing = std::exchange(crossing_, {});
+    deck_.envelope->cross_out(length_);
+    tail_length_ = length_;
+    std::swap(deck_, other_);
+    next_->playbin = deck_.playbin;
+    gst_element_set_state(deck_.playbin, GST_STATE_PLAYING);
+    tail_sounds_ = true;
+    tail_cut_ = false;
+    become_open_song(crossing.file, crossing.native);
+}
+
+void GstMediaPlayer::let_tail_go(std::int64_t ms) {
+    if (!tail_sounds_ || tail_cut_) return;
+    gint64 position = 0;
+    const std::int64_t left = gst_element_query_position(other_.playbin, GST_FORMAT_TIME, &position) ? tail_length_ - to_ms(position) : 0;
+    other_.envelope->fade_to(0, std::clamp<std::int64_t>(left, 1, ms));
+    tail_cut_ = true;
+}
+
+void GstMediaPlayer::follow_tail() {
+    if (!tail_sounds_) return;
+    bool ended = false;
+    while (GstMessage* message = gst_bus_pop_filtered(other_.bus, static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR))) {
+        ended = true;
+        gst_message_unref(message);
+    }
+    gint64 position = 0;
+    if (!ended && tail_cut_ && gst_element_query_position(other_.playbin, GST_FORMAT_TIME, &position)) {
+        ended = !other_.envelope->fading(to_ms(position));
+    }
+    if (ended) end_tail();
+}
+
+void GstMediaPlayer::end_tail() {
+    if (!tail_sounds_) return;
+    gst_element_set_state(other_.playbin, GST_STATE_NULL);
+    tail_sounds_ = false;
+    tail_cut_ = false;
+    load_crossing();
 }
 
 void GstMediaPlayer::take_stream_start() {
@@ -406,30 +448,35 @@ void GstMediaPlayer::take_stream_start() {
 }
 
 void GstMediaPlayer::begin_next_song() {
-    drop_length_pass();
-    held_position_.reset();
-    SetFileName(std::exchange(next_file_, {}));
-    tags_ = {};
-    length_ = 0;
-    song_gain_db_ = next_gain_db_;
+    deck_.gain_db = next_gain_db_;
     apply_volume();
     // Its sound has already begun at the level the open song had; the fades of the song before are over.
-    envelope_->hold_target();
+    deck_.envelope->hold_target();
+    become_open_song(std::exchange(next_file_, {}), next_native_);
+}
+
+void GstMediaPlayer::become_open_song(const std::string& file, const std::filesystem::path& native) {
+    drop_length_pass();
+    held_position_.reset();
+    SetFileName(file);
+    tags_ = {};
+    length_ = 0;
     refresh_length();
-    if (length_ == 0) start_length_pass(next_native_);
+    if (length_ == 0) start_length_pass(native);
     next_started_ = true;
 }
 
 void GstMediaPlayer::refresh_length() {
     gint64 duration = 0;
-    if (open_ && !ended_ && gst_element_query_duration(playbin_, GST_FORMAT_TIME, &duration) && duration > 0) {
+    if (open_ && !ended_ && gst_element_query_duration(deck_.playbin, GST_FORMAT_TIME, &duration) && duration > 0) {
         length_ = to_ms(duration);
     }
 }
 
 void GstMediaPlayer::set_paused_or_playing(bool playing) {
     held_position_.reset();
-    gst_element_set_state(playbin_, playing ? GST_STATE_PLAYING : GST_STATE_PAUSED);
+    if (!playing) let_tail_go(tail_cut_ms);
+    gst_element_set_state(deck_.playbin, playing ? GST_STATE_PLAYING : GST_STATE_PAUSED);
 }
 
 void GstMediaPlayer::Play() {
@@ -501,14 +548,14 @@ void GstMediaPlayer::drop_length_pass() {
 std::int64_t GstMediaPlayer::playing_position() {
     if (mode_ != MediaMode::playing && held_position_) return *held_position_;
     gint64 position = 0;
-    if (!gst_element_query_position(playbin_, GST_FORMAT_TIME, &position)) return 0;
+    if (!gst_element_query_position(deck_.playbin, GST_FORMAT_TIME, &position)) return 0;
     // A length that was only an estimate (mp3) grows with the playing, so that the end is reported only
     // when the song really ended.
     length_ = std::max(length_, to_ms(position) + 1);
     const std::int64_t ms = std::max<std::int64_t>(0, to_ms(position));
     if (mode_ != MediaMode::playing) held_position_ = ms;
     // A fade heard out leaves the envelope steady, so that no sample of the rest of the song pays for it.
-    envelope_->fading(ms);
+    deck_.envelope->fading(ms);
     return ms;
 }
 
@@ -531,38 +578,40 @@ void GstMediaPlayer::SetPosition(std::int64_t position) {
         ended_ = false;
         if (mode_ == MediaMode::stopped) set_paused_or_playing(false);
     }
-    envelope_->hold_target();
+    deck_.envelope->hold_target();
     seek_to(position);
 }
 
 void GstMediaPlayer::seek_to(std::int64_t position) {
     held_position_.reset();
-    gst_element_seek_simple(playbin_, GST_FORMAT_TIME,
+    let_tail_go(tail_cut_ms);
+    gst_element_seek_simple(deck_.playbin, GST_FORMAT_TIME,
                             static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
                             std::max<std::int64_t>(0, position) * GST_MSECOND);
     wait_for_preroll();
 }
 
 void GstMediaPlayer::FadeOut(std::int64_t ms) {
-    if (open_ && !ended_) envelope_->fade_to(0, ms);
+    let_tail_go(std::min(ms, tail_cut_ms));
+    if (open_ && !ended_) deck_.envelope->fade_to(0, ms);
 }
 
 void GstMediaPlayer::FadeIn(std::int64_t ms) {
     poll_bus();
     if (!open_ || ended_) return;
     if (mode_ == MediaMode::playing) {
-        envelope_->fade_to(1, ms);
+        deck_.envelope->fade_to(1, ms);
         return;
     }
     // What stands ready at the output was made at the old level: it is made again, rising.
     const std::int64_t position = Position();
-    envelope_->rise_from(position, ms);
+    deck_.envelope->rise_from(position, ms);
     seek_to(position);
 }
 
 bool GstMediaPlayer::Fading() {
     poll_bus();
-    return open_ && !ended_ && envelope_->fading(Position());
+    return open_ && !ended_ && deck_.envelope->fading(Position());
 }
 
 std::int64_t GstMediaPlayer::Length() {

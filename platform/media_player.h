@@ -75,17 +75,23 @@ public:
     // starts, so that neither need wait for the next tick. Players that cannot tell ignore it.
     virtual void SetEndHandler(std::function<void()> handler) { (void)handler; }
 
-    // The song (a drive path) that follows the open one with no gap when the open one ends by itself, with
-    // its gain in decibels (as SetSongGain's, from its first sound on); an empty path withdraws what was
-    // prepared, and so do Open, Close and Reset. A withdrawn song that the
-    // player had already begun to read never sounds: the open song then ends as one with nothing prepared
-    // does. A player that cannot follow without a gap ignores it, and the next song is opened as usual.
-    virtual void PrepareNext(const std::string& file, double decibels) {
+    // The song (a drive path) that follows the open one when the open one ends by itself, with its gain in
+    // decibels (as SetSongGain's, from its first sound on). With `overlap_ms` 0 it follows with no gap;
+    // otherwise it begins that long before the open song's end (half the open song at most) and the two
+    // cross over with equal power, the open one going down as the prepared one comes up. An empty path
+    // withdraws what was prepared, and so do Open, Close and Reset. A withdrawn song that the player had
+    // already begun to read never sounds: the open song then ends as one with nothing prepared does. A
+    // player that cannot follow ignores it, and the next song is opened as usual.
+    virtual void PrepareNext(const std::string& file, double decibels, std::int64_t overlap_ms) {
         (void)file;
         (void)decibels;
+        (void)overlap_ms;
     }
-    // True once, when the prepared song has begun to sound: the one before it has ended, and the prepared
-    // song is now the open one (FileName, Length, Tags and Position are its own), playing.
+    // True once, when the prepared song has begun to sound: the one before it has ended or, in a
+    // crossfade, goes down under it; the prepared song is now the open one (FileName, Length, Tags and
+    // Position are its own), playing. The rest of the song before it is no longer the open song's: every
+    // command on the open song (a fade, Pause, Stop, Next, a seek, Open, Close) takes the rest down to
+    // silence over a second, or the command's fade or what is left of the rest when that is shorter.
     virtual bool NextStarted() { return false; }
 
     // The program volume, 0.0 (silent) to 1.0 (as the song was mastered); it holds for every song until it

@@ -5,6 +5,7 @@
 #include <gst/gst.h>
 
 #include <atomic>
+#include <cmath>
 
 namespace platform {
 
@@ -19,6 +20,8 @@ struct SoundClock {
 namespace {
 
 constexpr std::int64_t ns_per_ms = 1000000;
+// A quarter sine in this many straight pieces: the level stays within 0.03 % of the curve.
+constexpr int crossing_pieces = 32;
 
 // Runs on the streaming thread for everything leaving the element: a segment (a new song, a seek) says
 // where the next sound stands, a buffer that the sound after it follows on.
@@ -107,19 +110,49 @@ void SoundEnvelope::hold(double level) {
     steady(level);
 }
 
+double SoundEnvelope::next_level() {
+    gdouble level = target_;
+    if (gst_control_binding_is_disabled(binding_)) {
+        g_object_get(volume_, "volume", &level, nullptr);
+    } else {
+        gst_control_source_get_value(source_, static_cast<GstClockTime>(std::max<std::int64_t>(0, clock_->next_ns.load())), &level);
+    }
+    return level;
+}
+
 void SoundEnvelope::fade_to(double level, std::int64_t ms) {
     if (!volume_) return;
     const std::int64_t at = std::max<std::int64_t>(0, clock_->next_ns.load());
-    gdouble from = target_;
-    if (gst_control_binding_is_disabled(binding_)) {
-        g_object_get(volume_, "volume", &from, nullptr);
-    } else {
-        gst_control_source_get_value(source_, static_cast<GstClockTime>(at), &from);
-    }
+    const double from = next_level();
     target_ = level;
     fade_end_ns_ = at + ms * ns_per_ms;
     set_points(from, at, level, fade_end_ns_);
     gst_control_binding_set_disabled(binding_, FALSE);
+}
+
+void SoundEnvelope::set_quarter_sine(double top, std::int64_t at_ns, std::int64_t end_ns, bool rising) {
+    auto* points = GST_TIMED_VALUE_CONTROL_SOURCE(source_);
+    gst_timed_value_control_source_unset_all(points);
+    gst_timed_value_control_source_set(points, 0, rising ? 0 : top);
+    for (int piece = 0; piece <= crossing_pieces; ++piece) {
+        const double share = static_cast<double>(piece) / crossing_pieces;
+        const double angle = M_PI / 2 * (rising ? share : 1 - share);
+        const auto at = at_ns + static_cast<std::int64_t>(share * static_cast<double>(end_ns - at_ns));
+        gst_timed_value_control_source_set(points, static_cast<GstClockTime>(at), top * std::sin(angle));
+    }
+    target_ = rising ? top : 0;
+    fade_end_ns_ = end_ns;
+    gst_control_binding_set_disabled(binding_, FALSE);
+}
+
+void SoundEnvelope::cross_in(std::int64_t ms) {
+    if (volume_) set_quarter_sine(1, 0, std::max<std::int64_t>(1, ms) * ns_per_ms, true);
+}
+
+void SoundEnvelope::cross_out(std::int64_t end_ms) {
+    if (!volume_) return;
+    const std::int64_t at = std::max<std::int64_t>(0, clock_->next_ns.load());
+    set_quarter_sine(next_level(), at, std::max(at + 1, end_ms * ns_per_ms), false);
 }
 
 void SoundEnvelope::rise_from(std::int64_t position_ms, std::int64_t ms) {

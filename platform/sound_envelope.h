@@ -40,12 +40,20 @@ public:
     // The level rises from silence at the song position to full over `ms`: for a song that is about to
     // be sought there and played.
     void rise_from(std::int64_t position_ms, std::int64_t ms);
+    // The two halves of a crossfade, with equal power: the level follows a quarter sine, so that the
+    // powers of the song going down and of the one coming up add up to the louder one's. `cross_in` rises
+    // from silence at the song's start to full at `ms`, and is set before the song is first read;
+    // `cross_out` goes from the level the next sound has down to silence at the song time `end_ms`.
+    void cross_in(std::int64_t ms);
+    void cross_out(std::int64_t end_ms);
     // Whether the end of the last fade lies beyond the song position that is heard. A fade heard out
     // leaves the element steady at its level, with no control work per sample.
     bool fading(std::int64_t heard_position_ms);
 
 private:
     void set_points(double from, std::int64_t at_ns, double to, std::int64_t end_ns);
+    void set_quarter_sine(double top, std::int64_t at_ns, std::int64_t end_ns, bool rising);
+    double next_level();
     void steady(double level);
 
     GstElement* volume_ = nullptr;

@@ -56,6 +56,11 @@ SoundDialog::SoundDialog(const engine::SoundSettings& settings, std::string sche
     form->addRow(text("Целевая громкость:"), target_);
     closing_fade_ = check_box(this, "ClosingFadeBox", "Плавно затухать в конце рабочего времени (5 с)", settings.closing_fade);
     form->addRow(closing_fade_);
+    crossfade_ = spin_box(this, "CrossfadeEdit", 0, engine::longest_crossfade, settings.crossfade, " с");
+    crossfade_->setSpecialValueText(text("нет"));
+    crossfade_->setToolTip(text("Следующая песня начинается за столько секунд до конца предыдущей, и они плавно "
+                                "сменяют друг друга; \"нет\" - без паузы, но и без наложения"));
+    form->addRow(text("Плавный переход между песнями:"), crossfade_);
     auto* schedule = new QPushButton(text("График громкости..."), this);
     schedule->setObjectName("VolumeScheduleButton");
     connect(schedule, &QPushButton::clicked, this, [this] { VolumeScheduleDialog(schedule_path_, this).exec(); });
@@ -71,7 +76,8 @@ SoundDialog::SoundDialog(const engine::SoundSettings& settings, std::string sche
 }
 
 engine::SoundSettings SoundDialog::settings() const {
-    return {volume_->value(), ceiling_->value(), normalize_->isChecked(), target_->value(), closing_fade_->isChecked()};
+    return {volume_->value(), ceiling_->value(), normalize_->isChecked(), target_->value(), closing_fade_->isChecked(),
+            crossfade_->value()};
 }
 
 std::optional<engine::SoundSettings> SoundDialog::ask(const engine::SoundSettings& settings, const std::string& schedule_path,

@@ -1,7 +1,7 @@
 #pragma once
 // The "Звук..." dialog: every sound setting of "Настройки звука.txt" (the volume in force, the ceiling that
 // holds while the program is locked, loudness normalisation and its target, the fade at the end of work
-// hours) and the button of the volume schedule's editor.
+// hours, the crossfade between songs) and the button of the volume schedule's editor.
 #include <QDialog>
 
 #include <optional>
@@ -33,6 +33,7 @@ private:
     QCheckBox* normalize_ = nullptr;
     QSpinBox* target_ = nullptr;
     QCheckBox* closing_fade_ = nullptr;
+    QSpinBox* crossfade_ = nullptr;
 };
 
 }  // namespace windows

@@ -127,3 +127,92 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<FailedCheck>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+TEST_F(NextSong, ACommandBetweenThePlayersSongChangeAndTheNextTickActsOnTheSongThatSounds) {
+    run_ticks(9.9);
+    media.advance(200);  // b sounds, and no playback tick has seen it yet
+    ASSERT_EQ(started("b"), 1);
+    give_player_command(engine, command_next);
+    run_ticks(1);
+    EXPECT_FALSE(opened("b")) << "b is not opened again from its start";
+    EXPECT_TRUE(opened("c"));
+    EXPECT_EQ(last_recent(), stored("b"));
+    EXPECT_EQ(report()[1][4], "a.mp3");
+    EXPECT_EQ(report()[1][9], cp1251("до конца"));
+}
+
+TEST_F(NextSong, ASongThatGivesWayIsReportedToTheMomentOfTheChange) {
+    media.lengths[resolved("a")] = 10540;  // the last tick before its end sees it at 10500 ms
+    run_ticks(10.7);
+    ASSERT_EQ(started("b"), 1);
+    ASSERT_EQ(report().size(), 2u);
+    EXPECT_EQ(report()[1][3], "11") << "10.54 s, the 40 ms after the last tick too";
+}
+
+// Songs a, b, c of ten seconds, with a crossfade of two seconds: b begins at a's eight seconds.
+class Crossfade : public NextSong {
+protected:
+    Crossfade() { engine.sound.settings.crossfade = 2; }
+};
+
+TEST_F(Crossfade, TheQueueRecentSongsAndReportMoveOnWhenTheNextSongBeginsOverTheEnd) {
+    run_ticks(3.1);
+    EXPECT_EQ(media.prepared, resolved("b")) << "prepared the usual five seconds before the crossfade";
+    EXPECT_EQ(media.prepared_overlap, 2000);
+    run_ticks(4.8);
+    EXPECT_EQ(started("b"), 0);
+    EXPECT_EQ(queue_head(), stored("a"));
+    run_ticks(0.2);
+    EXPECT_EQ(started("b"), 1);
+    EXPECT_GT(media.tail_ms, 0) << "a sounds on under b";
+    EXPECT_EQ(queue_head(), stored("b"));
+    EXPECT_EQ(last_recent(), stored("a"));
+    ASSERT_EQ(report().size(), 2u);
+    EXPECT_EQ(report()[1][4], "a.mp3");
+    EXPECT_EQ(report()[1][3], "8");
+    EXPECT_EQ(report()[1][9], cp1251("до конца"));
+    EXPECT_EQ(engine.mini.song_name, "b.mp3");
+}
+
+struct OverlapCommand {
+    const char* name;
+    int button;
+    const char* open_after;  // the song the player has open after the command
+    platform::MediaMode mode;
+};
+
+class CrossfadeCommands : public Crossfade, public testing::WithParamInterface<OverlapCommand> {};
+
+TEST_P(CrossfadeCommands, ACommandDuringTheOverlapActsOnTheNewSongAndTakesTheOldOneDown) {
+    run_ticks(8.5);
+    ASSERT_EQ(started("b"), 1);
+    give_player_command(engine, GetParam().button);
+    run_ticks(0.5);
+    EXPECT_EQ(media.tail_ms, 0);
+    const auto faded = std::find(media.calls.begin(), media.calls.end(), "Tail fades over 1000");
+    EXPECT_NE(faded, media.calls.end()) << "the usual fade of a command";
+    EXPECT_EQ(media.FileName(), resolved(GetParam().open_after));
+    EXPECT_EQ(media.Mode(), GetParam().mode);
+    EXPECT_EQ(last_recent(), stored(GetParam().button == command_next ? "b" : "a"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CrossfadeCommands,
+    testing::Values(OverlapCommand{"Next", command_next, "c", platform::MediaMode::playing},
+                    OverlapCommand{"Stop", command_stop, "b", platform::MediaMode::stopped},
+                    OverlapCommand{"Pause", command_pause, "b", platform::MediaMode::paused}),
+    [](const testing::TestParamInfo<OverlapCommand>& info) { return std::string(info.param.name); });
+
+TEST_F(Crossfade, ASongFailingAChecksDoesNotCrossOverAndTheSongEndsAsWithout) {
+    std::filesystem::remove(folder.native() / "drive_c" / "b.mp3");
+    run_ticks(9.5);
+    EXPECT_EQ(std::count(media.preparations.begin(), media.preparations.end(), resolved("b")), 0);
+    EXPECT_EQ(media.FileName(), resolved("a")) << "a plays to its end alone";
+    run_ticks(0.6);
+    EXPECT_EQ(started("b"), 0);
+    EXPECT_TRUE(opened("c"));
+}
+
+}  // namespace

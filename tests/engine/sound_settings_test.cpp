@@ -16,7 +16,8 @@ const char* const defaults_file =
     "Предел громкости=100\r\n"
     "Выравнивание громкости=1\r\n"
     "Целевая громкость=-18\r\n"
-    "Затухание в конце работы=0\r\n";
+    "Затухание в конце работы=0\r\n"
+    "Плавный переход=0\r\n";
 
 }  // namespace
 
@@ -55,6 +56,26 @@ TEST(SoundSettings, DamagedValuesFallBackToTheirDefaultsOneByOne) {
         ProgramFolder folder;
         write_bytes(folder.native() / "Настройки звука.txt", cp1251(c.file));
         EXPECT_EQ(load_sound_settings(sound_settings_path()), c.expected) << c.file;
+    }
+}
+
+TEST(SoundSettings, TheCrossfadeReadsABadValueAsNoneAndKeepsToItsRange) {
+    struct Case {
+        const char* line;
+        int seconds;
+    };
+    for (const Case& c : {Case{"", 0}, Case{"Плавный переход=3", 3}, Case{"Плавный переход=10", 10},
+                          Case{"Плавный переход=25", 10}, Case{"Плавный переход=-4", 0}, Case{"Плавный переход=2.5", 0},
+                          Case{"Плавный переход=пять", 0}, Case{"Плавный переход=99999999999999999999", 0}}) {
+        ProgramFolder folder;
+        write_bytes(folder.native() / "Настройки звука.txt", cp1251(std::string("Громкость=40\r\n") + c.line + "\r\n"));
+        const SoundSettings read = load_sound_settings(sound_settings_path());
+        EXPECT_EQ(read.crossfade, c.seconds) << c.line;
+        EXPECT_EQ(read.volume, 40) << c.line;
+        SoundSettings saved = read;
+        saved.crossfade = 7;
+        EXPECT_TRUE(save_sound_settings(saved, sound_settings_path()));
+        EXPECT_EQ(load_sound_settings(sound_settings_path()), saved) << c.line;
     }
 }
 

@@ -261,7 +261,7 @@ TEST_F(RealPlayer, APreparedSongFollowsTheOpenOneWithoutAGap) {
     testing_support::RenderLog log;
     open("short.mp3");
     player.Play();
-    player.PrepareNext(folder->file("tagged.wav"), 0);
+    player.PrepareNext(folder->file("tagged.wav"), 0, 0);
     QElapsedTimer clock;
     clock.start();
     bool started = false;
@@ -292,9 +292,9 @@ TEST_F(RealPlayer, AWithdrawnSongNeverSounds) {
         testing_support::RenderLog log;
         open("short.mp3");
         player.Play();
-        player.PrepareNext(folder->file("tagged.wav"), 0);
+        player.PrepareNext(folder->file("tagged.wav"), 0, 0);
         wait_ms(withdrawn_after_ms);
-        player.PrepareNext("", 0);
+        player.PrepareNext("", 0, 0);
         QElapsedTimer clock;
         clock.start();
         while (player.Position() < player.Length() && clock.elapsed() < 3000) wait_ms(10);

@@ -34,12 +34,15 @@ public:
     bool gapless = false;
     std::string prepared;              // the FileName that follows the open song; empty when none
     std::vector<std::string> preparations;  // every PrepareNext, withdrawals ("") too
+    std::int64_t prepared_overlap = 0;      // ms, as PrepareNext last set it
+    std::int64_t tail_ms = 0;  // what is left of the song before the open one, crossing under it
 
     void Open() override {
         calls.push_back("Open " + FileName());
         if (while_opening) while_opening();
         open_ = false;
         prepared.clear();
+        cut_tail();
         mode_ = platform::MediaMode::not_ready;
         if (unplayable.count(FileName())) throw platform::MediaError("cannot play " + FileName());
         begin(platform::MediaMode::stopped);
@@ -49,9 +52,13 @@ public:
         open_ = false;
         prepared.clear();
     }
-    void Play() override { record("Play", platform::MediaMode::playing); }
+    void Play() override {
+        calls.push_back("Play");
+        if (open_) mode_ = platform::MediaMode::playing;
+    }
     void Pause() override {
         calls.push_back("Pause");
+        cut_tail();
         if (mode_ == platform::MediaMode::playing) mode_ = platform::MediaMode::paused;
         else if (mode_ == platform::MediaMode::paused) mode_ = platform::MediaMode::playing;
     }
@@ -60,8 +67,16 @@ public:
         record("Next", platform::MediaMode::stopped);
         position_ = length_;
     }
-    void Previous() override { calls.push_back("Previous"); position_ = 0; }
-    void Step() override { calls.push_back("Step"); position_ = std::min(position_ + 1000, length_); }
+    void Previous() override {
+        calls.push_back("Previous");
+        cut_tail();
+        position_ = 0;
+    }
+    void Step() override {
+        calls.push_back("Step");
+        cut_tail();
+        position_ = std::min(position_ + 1000, length_);
+    }
     void StartRecording() override { record("StartRecording", platform::MediaMode::recording); }
     void Eject() override { calls.push_back("Eject"); }
     std::int64_t Position() override {
@@ -70,6 +85,7 @@ public:
     }
     void SetPosition(std::int64_t position) override {
         calls.push_back("Seek " + std::to_string(position));
+        cut_tail();
         position_ = std::clamp<std::int64_t>(position, 0, length_);
     }
     std::int64_t Length() override { return open_ ? length_ : 0; }
@@ -91,22 +107,27 @@ public:
         open_ = false;
         prepared.clear();
     }
-    void PrepareNext(const std::string& file, double decibels) override {
+    void PrepareNext(const std::string& file, double decibels, std::int64_t overlap_ms) override {
         preparations.push_back(file);
         if (gapless) prepared = open_ ? file : "";
         prepared_gain_ = decibels;
+        prepared_overlap = overlap_ms;
     }
     bool NextStarted() override { return std::exchange(next_started_, false); }
 
     // Lets the playing song run on; at its end the player stops with the position at the length, or goes
-    // on with the prepared song.
+    // on with the prepared song, which crossing over begins as much before the end as it overlaps.
     void advance(std::int64_t ms) {
         if (mode_ != platform::MediaMode::playing) return;
-        const std::int64_t beyond = position_ + ms - length_;
-        position_ = std::min(position_ + ms, length_);
-        if (position_ < length_) return;
+        tail_ms = std::max<std::int64_t>(0, tail_ms - ms);
+        const bool follows = !prepared.empty() && !unplayable.count(prepared);
+        const std::int64_t overlap = follows ? std::min(prepared_overlap, length_ / 2) : 0;
+        const std::int64_t beyond = position_ + ms - (length_ - overlap);
+        position_ = std::min(position_ + ms, length_ - overlap);
+        if (beyond < 0) return;
+        tail_ms = overlap > 0 ? overlap - beyond : 0;
         mode_ = platform::MediaMode::stopped;
-        if (prepared.empty() || unplayable.count(prepared)) return;
+        if (!follows) return;
         SetFileName(std::exchange(prepared, {}));
         calls.push_back("Next started " + FileName());
         song_gain = prepared_gain_;
@@ -127,12 +148,21 @@ private:
     }
     void fade(const char* kind, double to, std::int64_t ms) {
         fades.push_back(std::string(kind) + " " + std::to_string(ms) + " at " + std::to_string(position_));
+        if (tail_ms > 0) {
+            tail_ms = std::min(tail_ms, ms);
+            calls.push_back("Tail fades over " + std::to_string(tail_ms));
+        }
         level = to;
         fade_end_ = slow_fades ? position_ + ms : -1;
     }
     void record(const char* call, platform::MediaMode mode) {
         calls.push_back(call);
+        cut_tail();
         if (open_) mode_ = mode;
+    }
+    void cut_tail() {
+        if (tail_ms > 0) calls.push_back("Tail cut");
+        tail_ms = 0;
     }
 
     bool open_ = false;

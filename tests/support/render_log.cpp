@@ -2,10 +2,27 @@
 
 #include <gst/gst.h>
 
+#include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace testing_support {
 namespace {
+
+double float_level(GstPad* pad, const GstBuffer* buffer) {
+    GstCaps* caps = gst_pad_get_current_caps(pad);
+    const char* format = caps ? gst_structure_get_string(gst_caps_get_structure(caps, 0), "format") : nullptr;
+    const bool floats = format && std::strcmp(format, "F32LE") == 0;
+    if (caps) gst_caps_unref(caps);
+    GstMapInfo map;
+    if (!floats || !gst_buffer_map(const_cast<GstBuffer*>(buffer), &map, GST_MAP_READ)) return 0;
+    const auto* samples = reinterpret_cast<const float*>(map.data);
+    const size_t count = map.size / sizeof(float);
+    double sum = 0;
+    for (size_t k = 0; k < count; ++k) sum += static_cast<double>(samples[k]) * samples[k];
+    gst_buffer_unmap(const_cast<GstBuffer*>(buffer), &map);
+    return count ? std::sqrt(sum / static_cast<double>(count)) : 0;
+}
 
 gboolean note_handoff(GSignalInvocationHint*, guint, const GValue* values, gpointer log_pointer) {
     auto* log = static_cast<RenderLog*>(log_pointer);
@@ -18,7 +35,8 @@ gboolean note_handoff(GSignalInvocationHint*, guint, const GValue* values, gpoin
         running = gst_segment_to_running_time(segment, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer));
         gst_event_unref(event);
     }
-    log->note({log->elapsed_ms(), GST_BUFFER_PTS(buffer), GST_BUFFER_DURATION(buffer), running});
+    log->note({log->elapsed_ms(), GST_BUFFER_PTS(buffer), GST_BUFFER_DURATION(buffer), running,
+               g_value_get_object(&values[0]), float_level(pad, buffer)});
     return TRUE;
 }
 

@@ -15,6 +15,8 @@ struct Rendered {
     std::uint64_t duration;  // ns
     std::uint64_t running;   // its time on the pipeline's running clock, ns: one stream of sound goes on
                              // from one song to the next without a jump
+    const void* sink;        // the fakesink that rendered it: each pipeline has its own
+    double level;            // the root mean square of its samples when they are 32-bit floats, else 0
 };
 
 class RenderLog {

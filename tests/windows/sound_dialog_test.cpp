@@ -19,14 +19,15 @@ using testing_support::write_bytes;
 
 TEST(SoundDialogTest, ShowsEverySoundSettingAndGivesBackWhatWasChosen) {
     ProgramFolder folder;
-    windows::SoundDialog dialog({35, 70, false, -23, true}, engine::volume_schedule_path());
-    EXPECT_EQ(dialog.settings(), (engine::SoundSettings{35, 70, false, -23, true}));
+    windows::SoundDialog dialog({35, 70, false, -23, true, 4}, engine::volume_schedule_path());
+    EXPECT_EQ(dialog.settings(), (engine::SoundSettings{35, 70, false, -23, true, 4}));
     dialog.findChild<QSpinBox*>("VolumeEdit")->setValue(150);
     dialog.findChild<QSpinBox*>("CeilingEdit")->setValue(55);
     dialog.findChild<QCheckBox*>("NormalizeBox")->setChecked(true);
     dialog.findChild<QSpinBox*>("TargetEdit")->setValue(-60);
     dialog.findChild<QCheckBox*>("ClosingFadeBox")->setChecked(false);
-    EXPECT_EQ(dialog.settings(), (engine::SoundSettings{100, 55, true, -40, false})) << "the fields keep to the ranges";
+    dialog.findChild<QSpinBox*>("CrossfadeEdit")->setValue(12);
+    EXPECT_EQ(dialog.settings(), (engine::SoundSettings{100, 55, true, -40, false, 10})) << "the fields keep to the ranges";
     EXPECT_NE(dialog.findChild<QPushButton*>("VolumeScheduleButton"), nullptr);
 }
 
