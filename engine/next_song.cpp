@@ -1,5 +1,7 @@
 #include "engine/next_song.h"
 
+#include <algorithm>
+
 #include "engine/player_state.h"
 #include "engine/song_opening.h"
 #include "korvint/text_store.h"
@@ -55,6 +57,10 @@ void keep_next_song_prepared(Engine& engine, std::int64_t position) {
     } else if (!prepared.empty()) {
         withdraw_next_song(engine);
     }
+}
+
+std::int64_t crossfade_overlap_ms(const Engine& engine, std::int64_t length) {
+    return std::min(crossfade_ms(engine), length / 2);
 }
 
 void withdraw_next_song(Engine& engine) { prepare(engine, {}, {}); }

@@ -19,6 +19,10 @@ namespace engine {
 // down, work hours end, the song does not play).
 void keep_next_song_prepared(Engine& engine, std::int64_t position);
 
+// How long a song of this length overlaps the song that follows it: the crossfade, or half the song when
+// that is shorter, as the player crosses over; 0 without a crossfade.
+std::int64_t crossfade_overlap_ms(const Engine& engine, std::int64_t length);
+
 // A command of the user is about to act: nothing prepared may follow the song it acted on.
 void withdraw_next_song(Engine& engine);
 

@@ -1,5 +1,6 @@
 #include "engine/timetable.h"
 
+#include "engine/next_song.h"
 #include "engine/song_opening.h"
 #include "engine/work_hours.h"
 #include "korvint/app_identity.h"
@@ -77,7 +78,8 @@ void add_row(Engine& engine, int index, const std::string& song) {
     engine.measuring.SetFileName(located);
     if (playable) {
         const std::int64_t length = measured_length(engine, located, duration);
-        engine.timetable.forecast += static_cast<double>(length + engine.options.load_time) / ms_per_day;
+        const std::int64_t heard_alone = length - crossfade_overlap_ms(engine, length);
+        engine.timetable.forecast += static_cast<double>(heard_alone + engine.options.load_time) / ms_per_day;
     } else {
         duration = 0;
     }

@@ -74,6 +74,22 @@ TEST_F(TimetableTest, ForbiddenSongDoesNotMoveTheForecast) {
     EXPECT_EQ(songlists::song_duration(file_lines(engine.lists.current.path)[0]), 0);
 }
 
+// With a crossfade each song begins that long before the end of the one before it; a song shorter than
+// two crossfades gives half of itself.
+TEST_F(TimetableTest, CrossfadeBringsEachSongForward) {
+    songs(3, "+++", 200000);
+    korvint::TextList records = engine.lists.current.lines;
+    records[1] = "+++" + path(1) + ":>1|6000";
+    set_current_list(records);
+    queue_of(3, 3);
+    engine.sound.settings.crossfade = 10;
+    build();
+    EXPECT_EQ(rows()[1], "12:00:00 - s0.mp3");
+    EXPECT_EQ(rows()[2], "12:03:10 - s1.mp3");
+    EXPECT_EQ(rows()[3], "12:03:13 - s2.mp3");
+    EXPECT_EQ(rows()[4], cp1251("*** 12:06:23 - конец ***"));
+}
+
 TEST_F(TimetableTest, ForecastPastMidnightNamesTheDay) {
     clock.set(platform::make_date_time(2026, 12, 15, 23, 55));
     songs(3);
