@@ -83,6 +83,19 @@ FoundPath looked_up(LookUp question, std::string_view key, const std::function<F
     return found.emplace(text, look()).first->second;
 }
 
+// A folder of the watched folder that was missing, as a status kept there says, holds nothing: the chain
+// folder's files are asked for at every housekeeping tick, and the folder is mostly not there.
+bool folder_known_missing(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.parent_path();
+    const auto version = watched_name_version(folder.parent_path(), from_utf8_lossy(folder.filename().string()));
+    if (!version) return false;
+    for (const std::string& key : {folder.string(), "\1" + folder.string()}) {
+        const auto kept = watched->statuses.find(key);
+        if (kept != watched->statuses.end() && kept->second.first == *version && !kept->second.second) return true;
+    }
+    return false;
+}
+
 // The status of a file or, with `follow` false, of the entry itself; taken once within a scope, and kept
 // from scope to scope in the watched folder (the folder itself stands while its watch does).
 std::optional<struct stat> status_of(const std::filesystem::path& file, bool follow) {
@@ -98,7 +111,7 @@ std::optional<struct stat> status_of(const std::filesystem::path& file, bool fol
     const auto version = watched && file == watched->watch->folder()
                              ? std::optional(watched->base)
                              : watched_name_version(file.parent_path(), from_utf8_lossy(file.filename().string()));
-    if (!version) return statuses.emplace(key, take()).first->second;
+    if (!version) return statuses.emplace(key, folder_known_missing(file) ? std::nullopt : take()).first->second;
     auto& kept = watched->statuses[key];
     if (kept.first != *version) kept = {*version, take()};
     return statuses.emplace(key, kept.second).first->second;

@@ -23,6 +23,7 @@ struct Seen {
     std::optional<std::int64_t> scratch_modified;
     bool schedule = false;
     bool chain = false;
+    bool chain_list = false;
     bool operator==(const Seen&) const = default;
 };
 
@@ -31,7 +32,8 @@ Seen look(const fs::path& folder) {
     return {status ? std::optional(status->st_ino) : std::nullopt,
             status ? std::optional(status->st_mtim.tv_sec * 1000000000LL + status->st_mtim.tv_nsec) : std::nullopt,
             entry_named(folder, cp1251("График громкости.txt")).has_value(),
-            entry_named(folder, cp1251("Сеть")).has_value()};
+            entry_named(folder, cp1251("Сеть")).has_value(),
+            entry_status(folder / "Сеть").has_value() && file_status(folder / "Сеть" / "Список песен.txt").has_value()};
 }
 
 void touch_back(const fs::path& file) {
@@ -80,6 +82,11 @@ TEST(FolderWatch, AChangeBehindTheWatchIsSeenAtTheNextTick) {
         {"volume schedule removed", [](const fs::path& f) { testing_support::write_bytes(f / "График громкости.txt", "1"); },
          [](const fs::path& f) { fs::remove(f / "График громкости.txt"); }},
         {"chain folder made", nothing, [](const fs::path& f) { fs::create_directory(f / "СЕТЬ"); }},
+        {"chain list made", nothing,
+         [](const fs::path& f) {
+             fs::create_directory(f / "Сеть");
+             testing_support::write_bytes(f / "Сеть" / "Список песен.txt", "1");
+         }},
         {"chain folder removed", [](const fs::path& f) { fs::create_directory(f / "Сеть"); },
          [](const fs::path& f) { fs::remove(f / "Сеть"); }},
     };
