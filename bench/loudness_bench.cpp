@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
     platform::LoudnessDecoder meter;
     engine::LoudnessTable table;
     const auto measure_into_table = [&](const fs::path& song) {
-        table[engine::loudness_key(song.string())] = {song.string(), {}, measured(meter, song)};
+        table.put(song.string(), {{}, measured(meter, song)});
     };
     // The speed is that of the mastered mp3 songs; the burst song is a wav, which costs little to decode.
     const double cpu_before = process_seconds();
@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     const double mastered_seconds = seconds * static_cast<double>(mastered_lufs.size());
     const double speed = mastered_seconds / measure_cpu;
     for (const fs::path& song : songs) {
-        const platform::Loudness& loudness = table.at(engine::loudness_key(song.string())).loudness;
+        const platform::Loudness& loudness = table.find(song.string())->loudness;
         std::printf("measured %-10s %6.2f LUFS, true peak %6.2f dBTP\n", song.filename().c_str(), loudness.integrated,
                     loudness.true_peak);
     }

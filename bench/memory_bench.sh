@@ -4,7 +4,9 @@
 # under a name of its own (tests/desktop/program_folder.sh): one over a list of 1,000 records, one over a
 # list of 100,000 records, and one started in an empty folder, which plays the default MIDI tunes as a
 # first start does. Both lists name the same eight generated songs of 1.0 to 1.8 s (four wav, four mp3),
-# hard-linked under distinct paths (100 folders of 1,000), so every record is a file of its own. Beside
+# hard-linked under distinct paths (100 folders of 1,000), so every record is a file of its own. Each list
+# comes with the loudness of all its songs, as after the first days of playing, so that what the program
+# keeps of them counts in full. Beside
 # them mpd plays the 1,000 songs of the first folder in random order with an output of type "null", from a
 # configuration of its own (no system service). When mpd is not installed the program's figures are printed
 # alone.
@@ -45,6 +47,7 @@ make_copy() {
         rmdir "$folder/drive_c/Music"
         ln -s "$work/music" "$folder/drive_c/Music"
         write_song_list "$folder/Список песен.txt" "$2"
+        write_loudness_file "$folder/Громкость мелодий.txt" "$2"
     fi
     write_text "$folder/Программа.ini" "RadioButton=1" "CheckBox1.Checked=1" "Задержка=0"
     echo "$folder"

@@ -3,10 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <unordered_set>
+#include <vector>
 
 #include "korvint/paths.h"
 #include "korvint/text_store.h"
-#include "platform/cp1251.h"
 #include "songlists/song_record.h"
 
 namespace engine {
@@ -44,8 +44,6 @@ double peak_rounded_up(double decibels) { return std::ceil(decibels * 100 - 1e-6
 
 }  // namespace
 
-std::string loudness_key(std::string_view stored_path) { return platform::lower_cp1251(stored_path); }
-
 std::optional<MeasuredSong> parse_measured_song(std::string_view line) {
     const size_t end = line.rfind(path_end);
     if (end == std::string_view::npos || end == 0) return std::nullopt;
@@ -73,29 +71,35 @@ std::string measured_song_line(const MeasuredSong& song) {
 std::string loudness_file_path() { return korvint::in_exe_folder(platform::cp1251("Громкость мелодий.txt")); }
 
 LoudnessTable load_loudness_table(const std::string& path) {
-    LoudnessTable table;
+    std::vector<LoudnessTable::Entry> entries;
     const std::string text = korvint::load_list_text(path);
     for (const std::string_view line : korvint::split_line_views(text)) {
-        if (auto song = parse_measured_song(line)) table[loudness_key(song->path)] = std::move(*song);
+        if (auto song = parse_measured_song(line)) {
+            entries.push_back({LoudnessTable::key_of(song->path), {song->stamp, song->loudness}});
+        }
     }
-    return table;
+    return LoudnessTable(std::move(entries));
 }
 
 korvint::TextList loudness_lines(const LoudnessTable& table, const korvint::TextList& list) {
     korvint::TextList lines;
-    std::unordered_set<std::string> written;
+    std::unordered_set<LoudnessTable::Key> written;
     for (const std::string& record : list) {
-        const std::string key = loudness_key(songlists::song_path(record));
-        const auto found = table.find(key);
-        if (found != table.end() && written.insert(key).second) lines.push_back(measured_song_line(found->second));
+        std::string path = songlists::song_path(record);
+        const LoudnessTable::Key key = LoudnessTable::key_of(path);
+        const KnownLoudness* known = table.find(key);
+        if (known && written.insert(key).second) {
+            lines.push_back(measured_song_line({std::move(path), known->stamp, known->loudness}));
+        }
     }
     return lines;
 }
 
 bool keep_songs_of(LoudnessTable& table, const korvint::TextList& list) {
-    std::unordered_set<std::string> listed;
-    for (const std::string& record : list) listed.insert(loudness_key(songlists::song_path(record)));
-    return std::erase_if(table, [&listed](const auto& entry) { return !listed.contains(entry.first); }) > 0;
+    std::vector<LoudnessTable::Key> listed;
+    listed.reserve(list.size());
+    for (const std::string& record : list) listed.push_back(LoudnessTable::key_of(songlists::song_path(record)));
+    return table.keep_only(std::move(listed));
 }
 
 }  // namespace engine

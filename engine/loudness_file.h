@@ -9,30 +9,18 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
+#include "engine/loudness_table.h"
 #include "korvint/text_list.h"
 #include "platform/loudness_meter.h"
 
 namespace engine {
-
-// The file of a song as it stood when it was measured.
-struct FileStamp {
-    std::int64_t size = 0;
-    std::int64_t modified = 0;  // nanoseconds since 1970
-    bool operator==(const FileStamp&) const = default;
-};
 
 struct MeasuredSong {
     std::string path;  // the stored path, as the list holds it
     FileStamp stamp;
     platform::Loudness loudness;
 };
-
-// The measured songs by their stored path in lower case, as the list finds its songs.
-using LoudnessTable = std::unordered_map<std::string, MeasuredSong>;
-
-std::string loudness_key(std::string_view stored_path);
 
 std::optional<MeasuredSong> parse_measured_song(std::string_view line);
 std::string measured_song_line(const MeasuredSong& song);
@@ -42,7 +30,8 @@ std::string loudness_file_path();
 
 // The measured songs the file holds; an absent or unreadable file holds none.
 LoudnessTable load_loudness_table(const std::string& path);
-// The lines of the songs of the list (song records or paths) that the table holds, in the list's order.
+// The lines of the songs of the list (song records or paths) that the table holds, in the list's order,
+// each under the path the list gives it.
 korvint::TextList loudness_lines(const LoudnessTable& table, const korvint::TextList& list);
 // Leaves in the table only the songs of the list; true when one was dropped.
 bool keep_songs_of(LoudnessTable& table, const korvint::TextList& list);

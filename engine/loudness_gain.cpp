@@ -13,7 +13,7 @@ double median_gain(const LoudnessTable& table, double target) {
     if (table.empty()) return 0;
     std::vector<double> gains;
     gains.reserve(table.size());
-    for (const auto& [key, song] : table) gains.push_back(normalising_gain(song.loudness, target));
+    table.for_each([&](const KnownLoudness& song) { gains.push_back(normalising_gain(song.loudness, target)); });
     const auto middle = gains.begin() + static_cast<std::ptrdiff_t>(gains.size() / 2);
     std::nth_element(gains.begin(), middle, gains.end());
     if (gains.size() % 2 == 1) return *middle;
@@ -22,9 +22,9 @@ double median_gain(const LoudnessTable& table, double target) {
 
 double song_gain(const LoudnessTable& table, const std::string& stored_path, const Normalisation& normalisation) {
     if (!normalisation.on) return 0;
-    const auto found = table.find(loudness_key(stored_path));
-    if (found == table.end()) return median_gain(table, normalisation.target);
-    return normalising_gain(found->second.loudness, normalisation.target);
+    const KnownLoudness* found = table.find(stored_path);
+    if (!found) return median_gain(table, normalisation.target);
+    return normalising_gain(found->loudness, normalisation.target);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/loudness_keeper.h"
 
 #include <functional>
+#include <unordered_set>
 
 #include "korvint/text_store.h"
 #include "songlists/song_record.h"
@@ -10,11 +11,13 @@ namespace {
 
 constexpr std::chrono::seconds look_interval{5};
 constexpr std::chrono::seconds save_interval{60};
+// A batch is a few seconds of the measure's work at most, and a small copy of the list.
+constexpr std::size_t batch_size = 32;
 
 std::size_t paths_digest(const korvint::TextList& list) {
     std::size_t digest = list.size();
     for (const std::string& record : list) {
-        digest = digest * 1000003 ^ std::hash<std::string>{}(loudness_key(songlists::song_path(record)));
+        digest = digest * 1000003 ^ LoudnessTable::key_of(songlists::song_path(record));
     }
     return digest;
 }
@@ -29,7 +32,7 @@ LoudnessKeeper::LoudnessKeeper(const Engine& engine, MeasureFile measure, std::s
       worker_(std::make_unique<LoudnessWorker>(std::move(measure))) {
     worker_->moveToThread(&thread_);
     connect(worker_.get(), &LoudnessWorker::measured, this, &LoudnessKeeper::take);
-    connect(worker_.get(), &LoudnessWorker::finished, this, &LoudnessKeeper::job_finished);
+    connect(worker_.get(), &LoudnessWorker::batch_done, this, &LoudnessKeeper::batch_done);
     thread_.start();
     connect(&look_, &QTimer::timeout, this, &LoudnessKeeper::follow_list);
     look_.start(look_interval);
@@ -67,25 +70,46 @@ void LoudnessKeeper::follow_list() {
     if (unsaved_ && std::chrono::steady_clock::now() - saved_at_ >= save_interval) save();
 }
 
-// The songs of the play queue come first: they are the next to play.
+// The songs of the play queue come first: they are the next to play. The queue loses its first song at
+// every song change, so a few of its songs may be passed over; the list's part of the job holds them too.
 void LoudnessKeeper::start_job() {
-    LoudnessJob job{++job_, {}, {}};
-    for (const std::string& line : engine_.lists.queue.lines) job.songs.push_back(songlists::song_path(line));
-    for (const std::string& record : engine_.lists.current.lines) job.songs.push_back(songlists::song_path(record));
-    for (const auto& [key, song] : table_) job.measured.emplace(key, song.stamp);
-    worker_->want(job.number);
-    QMetaObject::invokeMethod(worker_.get(), [worker = worker_.get(), job = std::move(job)]() mutable {
-        worker->run(std::move(job));
+    worker_->want(++job_);
+    cursor_ = {};
+    send_batch();
+}
+
+// The next songs of the job, with what is known of them now: the songs measured by earlier batches are in
+// the table by the time the worker asks for more. False when the job has none left.
+bool LoudnessKeeper::send_batch() {
+    LoudnessBatch batch{job_, {}};
+    std::unordered_set<LoudnessTable::Key> in_batch;
+    while (batch.songs.size() < batch_size) {
+        const korvint::TextList& lines = cursor_.in_queue ? engine_.lists.queue.lines : engine_.lists.current.lines;
+        if (cursor_.next >= lines.size()) {
+            if (!cursor_.in_queue) break;
+            cursor_ = {false, 0};
+            continue;
+        }
+        std::string path = songlists::song_path(lines[cursor_.next++]);
+        const LoudnessTable::Key key = LoudnessTable::key_of(path);
+        if (!in_batch.insert(key).second) continue;
+        const KnownLoudness* known = table_.find(key);
+        batch.songs.push_back({std::move(path), known ? std::optional(known->stamp) : std::nullopt});
+    }
+    if (batch.songs.empty()) return false;
+    QMetaObject::invokeMethod(worker_.get(), [worker = worker_.get(), batch = std::move(batch)] {
+        worker->run(batch);
     }, Qt::QueuedConnection);
+    return true;
 }
 
 void LoudnessKeeper::take(const MeasuredSong& song) {
-    table_[loudness_key(song.path)] = song;
+    table_.put(song.path, {song.stamp, song.loudness});
     unsaved_ = true;
 }
 
-void LoudnessKeeper::job_finished(std::uint64_t job) {
-    if (job != job_) return;
+void LoudnessKeeper::batch_done(std::uint64_t job) {
+    if (job != job_ || send_batch()) return;
     save();
     Q_EMIT measure_finished();
 }

@@ -43,8 +43,9 @@ Q_SIGNALS:
 
 private:
     void take(const MeasuredSong& song);
-    void job_finished(std::uint64_t job);
+    void batch_done(std::uint64_t job);
     void start_job();
+    bool send_batch();
     void save();
 
     const Engine& engine_;
@@ -55,6 +56,11 @@ private:
     std::uint64_t list_version_ = 0;
     std::size_t list_digest_ = 0;
     std::uint64_t job_ = 0;
+    // Where the job goes on: the play queue's songs come first, then the list's.
+    struct Cursor {
+        bool in_queue = true;
+        std::size_t next = 0;
+    } cursor_;
     bool unsaved_ = false;
     std::chrono::steady_clock::time_point saved_at_;
     QThread thread_;

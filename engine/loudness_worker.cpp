@@ -53,20 +53,17 @@ platform::MeasureStep LoudnessWorker::next_step(std::uint64_t job) const {
     return korvint::file_work_running() ? platform::MeasureStep::pause : platform::MeasureStep::go_on;
 }
 
-void LoudnessWorker::run(LoudnessJob job) {
-    for (const std::string& song : job.songs) {
-        if (!go_on(job.number)) return;
-        const std::string key = loudness_key(song);
-        const auto file = korvint::present_file(korvint::locate_file(song));
+void LoudnessWorker::run(const LoudnessBatch& batch) {
+    for (const SongToMeasure& song : batch.songs) {
+        if (!go_on(batch.job)) return;
+        const auto file = korvint::present_file(korvint::locate_file(song.path));
         const auto stamp = file ? stamp_of(*file) : std::nullopt;
-        const auto known = job.measured.find(key);
-        if (!stamp || (known != job.measured.end() && known->second == *stamp)) continue;
-        const auto loudness = measure_(*file, [this, &job] { return next_step(job.number); });
-        if (!loudness || !go_on(job.number)) continue;
-        job.measured[key] = *stamp;
-        Q_EMIT measured(MeasuredSong{song, *stamp, *loudness});
+        if (!stamp || stamp == song.measured) continue;
+        const auto loudness = measure_(*file, [this, &batch] { return next_step(batch.job); });
+        if (!loudness || !go_on(batch.job)) continue;
+        Q_EMIT measured(MeasuredSong{song.path, *stamp, *loudness});
     }
-    Q_EMIT finished(job.number);
+    Q_EMIT batch_done(batch.job);
 }
 
 }  // namespace engine

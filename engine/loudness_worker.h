@@ -1,6 +1,6 @@
 #pragma once
-// The loudness measure of songs, on a thread of its own: it owns no state of the engine, takes a list of
-// songs and reports each song it measured through a queued signal. The measure it is given does its work
+// The loudness measure of songs, on a thread of its own: it owns no state of the engine, takes a few songs
+// at a time and reports each song it measured, and then the end of the batch, through queued signals. The measure it is given does its work
 // in a process of the idle class; this thread only waits for it.
 #include <QObject>
 
@@ -12,7 +12,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/loudness_file.h"
@@ -24,12 +23,18 @@ namespace engine {
 using MeasureFile = std::function<std::optional<platform::Loudness>(const std::filesystem::path&,
                                                                     const std::function<platform::MeasureStep()>&)>;
 
-// Songs to measure, in the order they are wanted, with the files of the songs measured already: a song
-// whose file still has its stamp is passed over.
-struct LoudnessJob {
-    std::uint64_t number = 0;
-    std::vector<std::string> songs;  // stored paths
-    std::unordered_map<std::string, FileStamp> measured;  // by loudness_key
+// A song to measure, with the stamp its file had when it was measured last, if it was: a song whose file
+// still has that stamp is passed over.
+struct SongToMeasure {
+    std::string path;  // stored path
+    std::optional<FileStamp> measured;
+};
+
+// The next few songs of a job, in the order they are wanted. A job is the measure of one list; the keeper
+// hands it out a batch at a time, so that a long list is not copied to this thread whole.
+struct LoudnessBatch {
+    std::uint64_t job = 0;
+    std::vector<SongToMeasure> songs;
 };
 
 // The stamp of a file (a native path) now; nothing when it is not there.
@@ -47,13 +52,13 @@ public:
     // sleeps until it is let go or another job is wanted.
     void hold(bool held);
 
-    // On the worker's thread: measures the job's songs that need it, waiting while file work runs.
-    void run(LoudnessJob job);
+    // On the worker's thread: measures the batch's songs that need it, waiting while file work runs.
+    void run(const LoudnessBatch& batch);
 
 Q_SIGNALS:
     void measured(const engine::MeasuredSong& song);
-    // The job ran to its end.
-    void finished(std::uint64_t job);
+    // The batch ran to its end.
+    void batch_done(std::uint64_t job);
 
 private:
     bool go_on(std::uint64_t job) const;

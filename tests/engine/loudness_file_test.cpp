@@ -55,19 +55,21 @@ TEST(LoudnessFile, DamagedLinesAreNoSongs) {
     for (const char* line : damaged) EXPECT_FALSE(parse_measured_song(line)) << line;
 }
 
-// The file keeps the list's songs in its order, once each; a damaged line is passed over and left out by
-// the next save.
+// The file keeps the list's songs in its order, once each, under the list's spelling of their paths; a
+// damaged line is passed over and left out by the next save; of two lines of one song the later stands.
 TEST(LoudnessFile, FileFollowsTheList) {
     testing_support::ProgramFolder folder;
     const std::string path = folder.file("Громкость мелодий.txt");
-    korvint::save_list({measured_song_line(song("?:\\b.mp3", -20)), "junk:>1|2", measured_song_line(song("?:\\A.mp3"))},
+    korvint::save_list({measured_song_line(song("?:\\a.mp3", -30)), measured_song_line(song("?:\\b.mp3", -20)), "junk:>1|2",
+                        measured_song_line(song("?:\\A.mp3"))},
                        path);
     LoudnessTable table = load_loudness_table(path);
     ASSERT_EQ(table.size(), 2u);
-    EXPECT_DOUBLE_EQ(table.at(loudness_key("?:\\a.mp3")).loudness.integrated, -14.5);
+    ASSERT_TRUE(table.find("?:\\a.mp3"));
+    EXPECT_DOUBLE_EQ(table.find("?:\\a.mp3")->loudness.integrated, -14.5);
 
     const korvint::TextList list{"+++?:\\a.mp3:>4|5", "+++?:\\c.mp3:>1|2", "?:\\a.mp3"};
     EXPECT_TRUE(keep_songs_of(table, list));
     EXPECT_FALSE(keep_songs_of(table, list));
-    EXPECT_EQ(loudness_lines(table, list), korvint::TextList{measured_song_line(song("?:\\A.mp3"))});
+    EXPECT_EQ(loudness_lines(table, list), korvint::TextList{measured_song_line(song("?:\\a.mp3"))});
 }

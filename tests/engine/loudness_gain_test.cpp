@@ -10,7 +10,7 @@ LoudnessTable table_of(const std::vector<platform::Loudness>& songs) {
     LoudnessTable table;
     for (size_t i = 0; i < songs.size(); ++i) {
         const std::string path = "?:\\" + std::to_string(i) + ".mp3";
-        table[loudness_key(path)] = {path, {}, songs[i]};
+        table.put(path, {{}, songs[i]});
     }
     return table;
 }

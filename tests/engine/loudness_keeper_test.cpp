@@ -2,6 +2,7 @@
 
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <mutex>
 
 #include "korvint/file_work.h"
@@ -73,6 +74,29 @@ TEST_F(LoudnessKeeping, MeasuresEachSongOnce) {
     EXPECT_DOUBLE_EQ(second->gain_for(stored("a")), -3.04);
     engine.sound.settings.normalize = false;
     EXPECT_DOUBLE_EQ(second->gain_for(stored("a")), 0);
+}
+
+// A list many times longer than the part of it handed to the measure at once is measured whole, each song
+// once, the queue's songs first.
+TEST_F(LoudnessKeeping, MeasuresALongListWhole) {
+    korvint::TextList list;
+    std::vector<std::string> names;
+    for (int n = 0; n < 100; ++n) {
+        names.push_back("song" + std::to_string(n));
+        make_song_file(stored(names.back()));
+        list.push_back("+++" + stored(names.back()) + ":>4|1");
+    }
+    set_current_list(list);
+    set_queue({stored("song99"), stored("song50")});
+    ASSERT_TRUE(wait_for_measure(*keeper()));
+    std::vector<std::string> measured_now = take_measured();
+    ASSERT_EQ(measured_now.size(), 100u);
+    EXPECT_EQ(measured_now[0], "song99");
+    EXPECT_EQ(measured_now[1], "song50");
+    std::sort(measured_now.begin(), measured_now.end());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(measured_now, names);
+    EXPECT_EQ(file_lines(side_file).size(), 100u);
 }
 
 // A changed file is measured again; a song taken off the list loses its line; a damaged line is passed

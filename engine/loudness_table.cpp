@@ -1,0 +1,51 @@
+#include "engine/loudness_table.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "platform/cp1251.h"
+
+namespace engine {
+
+LoudnessTable::Key LoudnessTable::key_of(std::string_view stored_path) {
+    return std::hash<std::string>{}(platform::lower_cp1251(stored_path));
+}
+
+LoudnessTable::LoudnessTable(std::vector<Entry> entries) : entries_(std::move(entries)) {
+    std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    // Of each run of one key the last is kept: the first of the run in reverse order.
+    std::reverse(entries_.begin(), entries_.end());
+    entries_.erase(std::unique(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.key == b.key; }),
+                   entries_.end());
+    std::reverse(entries_.begin(), entries_.end());
+    entries_.shrink_to_fit();
+}
+
+const KnownLoudness* LoudnessTable::find(Key key) const {
+    const auto found = std::lower_bound(entries_.begin(), entries_.end(), key,
+                                        [](const Entry& entry, Key wanted) { return entry.key < wanted; });
+    return found != entries_.end() && found->key == key ? &found->known : nullptr;
+}
+
+void LoudnessTable::put(std::string_view stored_path, const KnownLoudness& known) {
+    const Key key = key_of(stored_path);
+    const auto place = std::lower_bound(entries_.begin(), entries_.end(), key,
+                                        [](const Entry& entry, Key wanted) { return entry.key < wanted; });
+    if (place != entries_.end() && place->key == key) {
+        place->known = known;
+    } else {
+        entries_.insert(place, {key, known});
+    }
+}
+
+bool LoudnessTable::keep_only(std::vector<Key> keys) {
+    std::sort(keys.begin(), keys.end());
+    const auto dropped = std::erase_if(entries_, [&keys](const Entry& entry) {
+        return !std::binary_search(keys.begin(), keys.end(), entry.key);
+    });
+    if (dropped > 0) entries_.shrink_to_fit();
+    return dropped > 0;
+}
+
+}  // namespace engine
