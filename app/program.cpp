@@ -17,9 +17,11 @@
 #include "korvint/app_identity.h"
 #include "korvint/error_log.h"
 #include "korvint/library_startup.h"
+#include "korvint/paths.h"
 #include "korvint/single_instance.h"
 #include "korvint/text_store.h"
 #include "platform/cp1251.h"
+#include "platform/file_lookups.h"
 #include "platform/loudness_process.h"
 
 namespace app {
@@ -79,6 +81,11 @@ Program::Program()
 
 bool Program::start() {
     if (!korvint::confirm_second_copy()) return false;
+    // The ticks look at the program folder's files twenty times a second; its watch tells them which
+    // changed, so that the others are not looked at again.
+    if (const auto folder = korvint::native_path_of(korvint::exe_folder())) {
+        platform::keep_lookups_watched(std::make_unique<platform::FolderWatch>(*folder));
+    }
     windows_ = std::make_unique<windows::ProgramWindows>(engine_, schedule_, *mini_, [this] { close(); });
     engine_.hooks.restart_program = restart_program;
     engine_.hooks.song_opened = give_back_free_memory;

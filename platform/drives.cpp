@@ -152,8 +152,7 @@ std::optional<fs::path> exact_spelling(const fs::path& root, std::string_view re
 // The path spelt exactly as given, when it exists: one look at the disk instead of one per folder, and the
 // same answer, since each folder of an existing exact path is found under its exact name.
 std::optional<fs::path> existing_exact_path(const std::optional<fs::path>& spelt) {
-    std::error_code error;
-    if (!spelt || !fs::exists(fs::symlink_status(*spelt, error))) return std::nullopt;
+    if (!spelt || !entry_status(*spelt)) return std::nullopt;
     return spelt;
 }
 
@@ -197,6 +196,7 @@ std::optional<SeenFolder> seen_folder(const fs::path& folder) {
 struct FolderAnswer {
     SeenFolder seen;
     std::optional<fs::path> entry;
+    std::optional<std::uint64_t> watched;  // in the watched folder: the name's version (see file_lookups.h)
 };
 
 constexpr size_t most_folder_answers = 1024;
@@ -256,16 +256,31 @@ std::optional<fs::path> listed_entry(const fs::path& folder, std::string_view na
     return stand_ins == 1 ? stand_in : std::nullopt;
 }
 
-// entry_named once the exact name is known to be missing (or not taken).
+std::string answer_key(const fs::path& folder, std::string_view name) { return folder.string() + '\n' + lower_cp1251(name); }
+
+// That no entry of the watched folder bears the name in any letter case, as a listing found since the watch
+// last named it.
+bool watched_as_missing(const fs::path& folder, std::string_view name) {
+    const auto version = watched_name_version(folder, name);
+    if (!version) return false;
+    const auto known = folder_answers().find(answer_key(folder, name));
+    return known != folder_answers().end() && known->second.watched == version && !known->second.entry;
+}
+
+// entry_named once the exact name is known to be missing (or not taken). In the watched folder an answer
+// stands until the watch names the entry; elsewhere while the folder keeps its state.
 std::optional<fs::path> entry_in_other_case(const fs::path& folder, std::string_view name, const EntryTest& taken) {
     std::error_code error;
-    const std::string key = folder.string() + '\n' + lower_cp1251(name);
-    const auto seen = seen_folder(folder);
+    const std::string key = answer_key(folder, name);
+    const auto watched = watched_name_version(folder, name);
+    const auto seen = watched ? std::optional<SeenFolder>(SeenFolder{}) : seen_folder(folder);
     const auto known = folder_answers().find(key);
-    const auto trusted = [&](const SeenFolder& then) {
-        return then.state == seen->state && (then.settled || (then.scope != 0 && then.scope == seen->scope));
+    const auto trusted = [&](const FolderAnswer& then) {
+        if (watched || then.watched) return then.watched == watched;
+        return then.seen.state == seen->state &&
+               (then.seen.settled || (then.seen.scope != 0 && then.seen.scope == seen->scope));
     };
-    if (seen && known != folder_answers().end() && trusted(known->second.seen)) {
+    if (seen && known != folder_answers().end() && trusted(known->second)) {
         if (!known->second.entry) return std::nullopt;
         const fs::directory_entry entry(*known->second.entry, error);
         if (!error && taken(entry)) return entry.path();
@@ -274,9 +289,9 @@ std::optional<fs::path> entry_in_other_case(const fs::path& folder, std::string_
     auto found = listed_entry(folder, name, taken, named_any);
     // Only a plain answer is kept: a name borne by an entry of another kind, or by stand-ins, is listed again.
     const bool plain = found ? from_utf8(found->filename().string()).has_value() : !named_any;
-    if (seen && plain && (seen->settled || seen->scope != 0)) {
+    if (seen && plain && (watched || seen->settled || seen->scope != 0)) {
         if (folder_answers().size() >= most_folder_answers) folder_answers().clear();
-        folder_answers()[key] = {*seen, found};
+        folder_answers()[key] = {*seen, found, watched};
     }
     return found;
 }
@@ -285,6 +300,7 @@ std::optional<fs::path> entry_in_other_case(const fs::path& folder, std::string_
 
 std::optional<fs::path> entry_named(const fs::path& folder, std::string_view name, const EntryTest& accepted) {
     const auto taken = [&](const fs::directory_entry& entry) { return !accepted || accepted(entry); };
+    if (watched_as_missing(folder, name)) return std::nullopt;
     std::error_code error;
     // An entry made of a path that is not there holds an empty path and no status (the error says so):
     // asking for its status again would look at the disk for nothing.

@@ -17,6 +17,7 @@
 #include "korvint/single_instance.h"
 #include "korvint/text_store.h"
 #include "korvint/work_schedule.h"
+#include "platform/file_lookups.h"
 #include "platform/keys.h"
 #include "tests/support/engine_fixture.h"
 
@@ -340,36 +341,53 @@ TEST_F(PlaybackTick, HiddenKeySequencePausesThePlayingSong) {
 
 // Through a pause the tick makes the song's progress again only when something it shows changed, yet what
 // another copy or a person does is followed at the very next tick, with no housekeeping tick between: a
-// seek request, a deleted scratch file, the key chord that plays the song on.
+// seek request, a deleted scratch file, the key chord that plays the song on. So also when each tick is a
+// lookup scope over the watched program folder, which keeps what it found until the watch names the file.
 TEST_F(PlaybackTick, PausedSongFollowsEveryChangeAtTheNextTick) {
-    set_player_state("Play");
-    run_program_for(1);
-    give_player_command(engine, command_pause);
-    run_program_for(2);
-    ASSERT_EQ(media.Mode(), platform::MediaMode::paused);
-    const std::int64_t paused_at = media.Position();
+    for (const bool watched : {false, true}) {
+        if (watched) {
+            platform::keep_lookups_watched(std::make_unique<platform::FolderWatch>(folder.native()));
+            const platform::LookupScope lookups;
+            const auto scratch = korvint::native_path_of(engine.scratch_path());
+            ASSERT_TRUE(scratch && platform::watched_name_version(scratch->parent_path(), "x")) << "the scratch file is watched";
+        }
+        const auto tick = [&] {
+            const platform::LookupScope lookups;
+            playback_tick(engine);
+        };
+        set_player_state("Play");
+        run_program_for(1);
+        give_player_command(engine, command_pause);
+        run_program_for(2);
+        ASSERT_EQ(media.Mode(), platform::MediaMode::paused);
+        const std::int64_t paused_at = media.Position();
+        tick();
 
-    korvint::write_file_line(engine.scratch_path(), korvint::scratch_position_line, "Position=60000");
-    playback_tick(engine);
-    EXPECT_EQ(media.Position(), 60000);
-    EXPECT_EQ(engine.mini.times_line, "00:01:00/00:03:00");
-    EXPECT_EQ(korvint::read_file_line(engine.scratch_path(), korvint::scratch_position_line), "60000");
-    EXPECT_NE(paused_at, 60000);
+        korvint::write_file_line(engine.scratch_path(), korvint::scratch_position_line, "Position=60000");
+        tick();
+        EXPECT_EQ(media.Position(), 60000);
+        EXPECT_EQ(engine.mini.times_line, "00:01:00/00:03:00");
+        EXPECT_EQ(korvint::read_file_line(engine.scratch_path(), korvint::scratch_position_line), "60000");
+        EXPECT_NE(paused_at, 60000);
 
-    std::filesystem::remove(folder.native() / "Конфигурация.tmp");
-    playback_tick(engine);
-    EXPECT_EQ(korvint::read_file_line(engine.scratch_path(), korvint::scratch_position_line), "60000");
+        std::filesystem::remove(folder.native() / "Конфигурация.tmp");
+        tick();
+        EXPECT_EQ(korvint::read_file_line(engine.scratch_path(), korvint::scratch_position_line), "60000");
 
-    bool held[platform::key_count] = {true, true, false, false, false};  // Ctrl, Shift, V, F, U
-    for (int key : {2, 3, 4}) {
-        std::fill(held + 2, held + 5, false);
-        held[key] = true;
-        platform::set_held_keys_for_tests(held);
-        playback_tick(engine);
+        bool held[platform::key_count] = {true, true, false, false, false};  // Ctrl, Shift, V, F, U
+        for (int key : {2, 3, 4}) {
+            std::fill(held + 2, held + 5, false);
+            held[key] = true;
+            platform::set_held_keys_for_tests(held);
+            tick();
+        }
+        platform::set_held_keys_for_tests(nullptr);
+        EXPECT_EQ(korvint::read_player_state(engine.scratch_path()), ">Pause");
+        EXPECT_EQ(engine.mini.times_line, "00:01:00/00:03:00");
+        housekeeping_tick(engine);
+        ASSERT_EQ(media.Mode(), platform::MediaMode::playing);
     }
-    platform::set_held_keys_for_tests(nullptr);
-    EXPECT_EQ(korvint::read_player_state(engine.scratch_path()), ">Pause");
-    EXPECT_EQ(engine.mini.times_line, "00:01:00/00:03:00");
+    platform::keep_lookups_watched(nullptr);
 }
 
 TEST_F(PlaybackTick, EmptyListSaysSo) {
