@@ -2,7 +2,9 @@
 # What a long song list costs the program. Two copies of the real executable play side by side (offscreen,
 # audio to "fakesink sync=true", random order), one over a list of 1,000 records and one over a list of
 # 100,000 records; both lists name the same four generated songs of 1.0 to 1.8 s, hard-linked under
-# distinct paths (100 folders of 1,000), so every record is a playable file of its own. A third process in
+# distinct paths (100 folders of 1,000), so every record is a playable file of its own. Each list comes with
+# the loudness of all its songs, as after the first days of playing: the background measure of a new list
+# (tens of songs a second of these short ones) is not what a long list costs day by day. A third process in
 # the same window is the floor of the program's design: build/bench/bare_timers, a Qt program whose 50 ms
 # and 500 ms timers do nothing.
 #
@@ -47,6 +49,7 @@ make_copy() {
     rmdir "$folder/drive_c/Music"
     ln -s "$work/music" "$folder/drive_c/Music"
     write_song_list "$folder/Список песен.txt" "$2"
+    write_loudness_file "$folder/Громкость мелодий.txt" "$2"
     settings "$folder" "$3"
 }
 
