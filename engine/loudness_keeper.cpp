@@ -52,9 +52,6 @@ double LoudnessKeeper::gain_for(const std::string& stored_path) const {
 }
 
 void LoudnessKeeper::follow_list() {
-    // Songs are measured only while the music sounds, which the measure outruns two hundred times over:
-    // paused, stopped or waiting for its work hours, the program stays at rest.
-    worker_->hold(engine_.player.Mode() != platform::MediaMode::playing);
     const ListFile& list = engine_.lists.current;
     if (engine_.state.cd_mode) return;
     if (list.path != list_path_ || engine_.lists.current_base != list_version_) {

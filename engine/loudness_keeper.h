@@ -33,8 +33,7 @@ public:
     const LoudnessTable& table() const { return table_; }
 
     // Looks whether the current list changed, and if so measures its songs anew (the play queue's first);
-    // saves what was measured once a minute meanwhile; holds the measure while the music does not play and
-    // lets it go on when it plays. Runs every few seconds by itself.
+    // saves what was measured once a minute meanwhile. Runs every few seconds by itself.
     void follow_list();
 
 Q_SIGNALS:

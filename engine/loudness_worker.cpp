@@ -1,6 +1,6 @@
 #include "engine/loudness_worker.h"
 
-#include <chrono>
+#include <QThread>
 
 #include "korvint/file_work.h"
 #include "korvint/known_files.h"
@@ -21,30 +21,9 @@ std::optional<FileStamp> stamp_of(const std::filesystem::path& file) {
 
 LoudnessWorker::LoudnessWorker(MeasureFile measure) : measure_(std::move(measure)) {}
 
-void LoudnessWorker::want(std::uint64_t job) {
-    {
-        const std::lock_guard lock(mutex_);
-        wanted_ = job;
-    }
-    changed_.notify_all();
-}
-
-void LoudnessWorker::hold(bool held) {
-    {
-        const std::lock_guard lock(mutex_);
-        held_ = held;
-    }
-    changed_.notify_all();
-}
-
-// File work is looked at a few times a second; a hold is waited out without waking.
 bool LoudnessWorker::go_on(std::uint64_t job) const {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        changed_.wait(lock, [&] { return wanted_ != job || !held_; });
-        if (wanted_ != job || !korvint::file_work_running()) return wanted_ == job;
-        changed_.wait_for(lock, std::chrono::milliseconds(file_work_look_ms));
-    }
+    while (wanted_ == job && korvint::file_work_running()) QThread::msleep(file_work_look_ms);
+    return wanted_ == job;
 }
 
 // While file work runs, the song being measured waits where it is.

@@ -5,11 +5,9 @@
 #include <QObject>
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,10 +45,7 @@ public:
 
     // From any thread: only the job of this number is wanted now; another one ends at its next block of
     // sound, the song it was measuring not reported.
-    void want(std::uint64_t job);
-    // From any thread: while held, no song is begun; the song being measured is finished. The thread
-    // sleeps until it is let go or another job is wanted.
-    void hold(bool held);
+    void want(std::uint64_t job) { wanted_ = job; }
 
     // On the worker's thread: measures the batch's songs that need it, waiting while file work runs.
     void run(const LoudnessBatch& batch);
@@ -66,9 +61,6 @@ private:
 
     MeasureFile measure_;
     std::atomic<std::uint64_t> wanted_{0};
-    mutable std::mutex mutex_;  // guards held_ for the waits
-    mutable std::condition_variable changed_;
-    bool held_ = false;
 };
 
 }  // namespace engine

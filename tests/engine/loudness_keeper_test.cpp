@@ -6,7 +6,6 @@
 #include <mutex>
 
 #include "korvint/file_work.h"
-#include "korvint/paths.h"
 #include "korvint/text_store.h"
 #include "tests/support/engine_fixture.h"
 
@@ -22,9 +21,6 @@ protected:
         for (const char* name : {"a", "b", "c"}) make_song_file(stored(name));
         set_current_list({"+++" + stored("a") + ":>4|1", "+++" + stored("b") + ":>4|1", "+++" + stored("c") + ":>4|1"});
         set_queue({stored("c")});
-        media.SetFileName("c.mp3");  // songs are measured while the music plays
-        media.Open();
-        media.Play();
     }
 
     std::unique_ptr<LoudnessKeeper> keeper() {
@@ -138,24 +134,6 @@ TEST_F(LoudnessKeeping, WaitsForFileWork) {
     work.reset();
     ASSERT_TRUE(finished.wait(10000));
     EXPECT_EQ(take_measured().size(), 3u);
-}
-
-// While the music does not play (paused, stopped, waiting for the work hours), nothing is measured; when
-// it plays again, the measure goes on.
-TEST_F(LoudnessKeeping, WaitsWhileTheMusicDoesNotPlay) {
-    for (const bool pause : {true, false}) {
-        pause ? media.Pause() : media.Stop();
-        auto keeping = keeper();
-        QSignalSpy finished(keeping.get(), &LoudnessKeeper::measure_finished);
-        EXPECT_FALSE(finished.wait(500));
-        EXPECT_TRUE(take_measured().empty());
-        media.Play();
-        keeping->follow_list();
-        ASSERT_TRUE(finished.wait(10000));
-        EXPECT_EQ(take_measured().size(), 3u);
-        keeping.reset();
-        korvint::delete_file(side_file);
-    }
 }
 
 // A song being measured when a list build or a copy begins is held where it is until the work ends.
