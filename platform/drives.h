@@ -60,8 +60,9 @@ private:
 
     // What the table worked out from its drives alone, which no file on the disk changes: the native
     // spelling of drive paths and the drive path of absolute native paths. Forgotten when they grow past
-    // most_remembered (a scan resolves thousands of song paths once each).
-    static constexpr size_t most_remembered = 4096;
+    // most_remembered (a scan, or the loudness measure's walk over the list, resolves thousands of song
+    // paths once each; a tick names a few dozen files): about 300 bytes each, in each thread that asks.
+    static constexpr size_t most_remembered = 1024;
 
     std::vector<Drive> drives_;
     mutable std::unordered_map<std::string, std::optional<std::filesystem::path>> spellings_;
