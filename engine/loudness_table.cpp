@@ -12,14 +12,16 @@ LoudnessTable::Key LoudnessTable::key_of(std::string_view stored_path) {
     return std::hash<std::string>{}(platform::lower_cp1251(stored_path));
 }
 
-LoudnessTable::LoudnessTable(std::vector<Entry> entries) : entries_(std::move(entries)) {
-    std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
-    // Of each run of one key the last is kept: the first of the run in reverse order.
-    std::reverse(entries_.begin(), entries_.end());
-    entries_.erase(std::unique(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.key == b.key; }),
-                   entries_.end());
-    std::reverse(entries_.begin(), entries_.end());
-    entries_.shrink_to_fit();
+LoudnessTable::LoudnessTable(std::vector<Entry> entries) {
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    entries_.reserve(entries.size());
+    for (const Entry& entry : entries) {
+        if (!entries_.empty() && entries_.back().key == entry.key) {
+            entries_.back() = entry;
+        } else {
+            entries_.push_back(entry);
+        }
+    }
 }
 
 const KnownLoudness* LoudnessTable::find(Key key) const {

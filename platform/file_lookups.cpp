@@ -83,11 +83,19 @@ FoundPath looked_up(LookUp question, std::string_view key, const std::function<F
     return found.emplace(text, look()).first->second;
 }
 
+// watched_name_version of a native path's last name; the name is converted only for an entry of the
+// watched folder, since every status taken in a tick asks.
+std::optional<std::uint64_t> watched_entry_version(const std::filesystem::path& entry) {
+    const std::filesystem::path folder = entry.parent_path();
+    if (!watched || folder != watched->watch->folder()) return std::nullopt;
+    return watched_name_version(folder, from_utf8_lossy(entry.filename().string()));
+}
+
 // A folder of the watched folder that was missing, as a status kept there says, holds nothing: the chain
 // folder's files are asked for at every housekeeping tick, and the folder is mostly not there.
 bool folder_known_missing(const std::filesystem::path& file) {
     const std::filesystem::path folder = file.parent_path();
-    const auto version = watched_name_version(folder.parent_path(), from_utf8_lossy(folder.filename().string()));
+    const auto version = watched_entry_version(folder);
     if (!version) return false;
     for (const std::string& key : {folder.string(), "\1" + folder.string()}) {
         const auto kept = watched->statuses.find(key);
@@ -108,9 +116,8 @@ std::optional<struct stat> status_of(const std::filesystem::path& file, bool fol
     const std::string key = (follow ? "" : "\1") + file.string();
     auto& statuses = current_scope->statuses_;
     if (const auto known = statuses.find(key); known != statuses.end()) return known->second;
-    const auto version = watched && file == watched->watch->folder()
-                             ? std::optional(watched->base)
-                             : watched_name_version(file.parent_path(), from_utf8_lossy(file.filename().string()));
+    const auto version = watched && file == watched->watch->folder() ? std::optional(watched->base)
+                                                                     : watched_entry_version(file);
     if (!version) return statuses.emplace(key, folder_known_missing(file) ? std::nullopt : take()).first->second;
     auto& kept = watched->statuses[key];
     if (kept.first != *version) kept = {*version, take()};
