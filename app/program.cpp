@@ -82,9 +82,11 @@ Program::Program()
 bool Program::start() {
     if (!korvint::confirm_second_copy()) return false;
     // The ticks look at the program folder's files twenty times a second; its watch tells them which
-    // changed, so that the others are not looked at again.
+    // changed, so that the others are not looked at again. The event loop runs between ticks, so a quiet
+    // folder costs a tick no read of the watch either.
     if (const auto folder = korvint::native_path_of(korvint::exe_folder())) {
-        platform::keep_lookups_watched(std::make_unique<platform::FolderWatch>(*folder));
+        platform::keep_lookups_watched(
+            std::make_unique<platform::FolderWatch>(*folder, platform::FolderWatch::Reading::when_event_loop_says));
     }
     windows_ = std::make_unique<windows::ProgramWindows>(engine_, schedule_, *mini_, [this] { close(); });
     engine_.hooks.restart_program = restart_program;

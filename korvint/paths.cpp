@@ -133,8 +133,9 @@ std::optional<fs::path> present_file(const std::string& path) {
         const std::string folder = folder_of(path);
         if (folder.empty()) return std::nullopt;
         const auto native_folder = native_path_of(folder);
-        std::error_code error;
-        if (!native_folder || !fs::is_directory(*native_folder, error)) return std::nullopt;
+        if (!native_folder) return std::nullopt;
+        const auto folder_status = platform::file_status(*native_folder);
+        if (!folder_status || !S_ISDIR(folder_status->st_mode)) return std::nullopt;
         return platform::entry_named(*native_folder, file_name_of(path), [](const fs::directory_entry& entry) {
             std::error_code status_error;
             return entry.is_regular_file(status_error);
@@ -147,8 +148,7 @@ bool file_present(const std::string& path) { return present_file(path).has_value
 bool entry_present(const std::string& path) {
     return platform::looked_up(platform::LookUp::present_entry, path, [&]() -> std::optional<fs::path> {
         const auto native = native_path_of(path);
-        std::error_code error;
-        return native && fs::exists(fs::symlink_status(*native, error)) ? native : std::nullopt;
+        return native && platform::entry_status(*native) ? native : std::nullopt;
     }).has_value();
 }
 

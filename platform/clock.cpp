@@ -1,8 +1,13 @@
 #include "platform/clock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
+#include <utility>
+
+#include "platform/folder_watch.h"
 
 namespace platform {
 namespace {
@@ -63,8 +68,18 @@ DateTime now() { return installed_clock()->now(); }
 
 void install_clock(const Clock* clock) { installed_clock() = clock ? clock : &system_clock(); }
 
-// glibc's tzset() reads the zone file again only when its identity changed: one stat here.
+// glibc's tzset() looks at the zone file's status at every call. Without TZ the zone is the file
+// /etc/localtime, which a change of zone replaces: its folder's watch tells when to look, and a quiet
+// folder costs nothing. TZ is taken at every call, and at the first call after it went; tzset() then reads
+// no file unless TZ changed.
 void follow_time_zone() {
+    static FolderWatch zone_folder("/etc", FolderWatch::Reading::when_event_loop_says);
+    static bool zone_variable = false;
+    const bool had_zone_variable = std::exchange(zone_variable, std::getenv("TZ") != nullptr);
+    if (!zone_variable && !had_zone_variable && zone_folder.watching()) {
+        const auto changes = zone_folder.changes();
+        if (changes && std::find(changes->begin(), changes->end(), "localtime") == changes->end()) return;
+    }
     ::tzset();
     ++zone_readings;
 }

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <QCoreApplication>
+
 #include <functional>
 
 #include "platform/cp1251.h"
@@ -60,9 +62,32 @@ TEST(FolderWatch, NamesTheEntriesChangedAndEndsWithItsFolder) {
     EXPECT_FALSE(FolderWatch(program.native() / "none").watching());
 }
 
+// A watch that the event loop follows is not read until the loop has run after a change: a look at a
+// quiet folder reads nothing.
+TEST(FolderWatch, FollowedByTheEventLoopIsReadAfterTheLoopRan) {
+    ProgramFolder program;
+    const fs::path folder = program.make_native_folder("watched");
+    FolderWatch watch(folder, FolderWatch::Reading::when_event_loop_says);
+    EXPECT_EQ(watch.changes(), std::vector<std::string>{});
+    for (const char* name : {"Сеть.txt", "Конфигурация.tmp"}) {
+        testing_support::write_bytes(folder / name, "1");
+        EXPECT_EQ(watch.changes(), std::vector<std::string>{}) << name;
+        QCoreApplication::processEvents();
+        const auto changes = watch.changes();
+        ASSERT_TRUE(changes.has_value());
+        ASSERT_FALSE(changes->empty());
+        EXPECT_EQ(changes->front(), name);
+    }
+    fs::remove_all(folder);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(watch.changes(), std::nullopt);
+    EXPECT_FALSE(watch.watching());
+}
+
 // With the folder watched, what a tick found stands at the next one until a change is made behind the
-// program's back, which the next tick sees as a tick without the watch sees it; a watch that cannot be set
-// leaves each tick looking afresh.
+// program's back, which the next tick sees as a tick without the watch sees it (with the event loop run
+// between the two ticks when it follows the watch); a watch that cannot be set leaves each tick looking
+// afresh.
 TEST(FolderWatch, AChangeBehindTheWatchIsSeenAtTheNextTick) {
     const auto nothing = [](const fs::path&) {};
     const struct {
@@ -90,13 +115,16 @@ TEST(FolderWatch, AChangeBehindTheWatchIsSeenAtTheNextTick) {
         {"chain folder removed", [](const fs::path& f) { fs::create_directory(f / "Сеть"); },
          [](const fs::path& f) { fs::remove(f / "Сеть"); }},
     };
-    for (const bool watched : {true, false}) {
+    using Reading = FolderWatch::Reading;
+    for (const auto& [watched, reading] : {std::pair{true, Reading::at_each_look},
+                                          std::pair{true, Reading::when_event_loop_says},
+                                          std::pair{false, Reading::at_each_look}}) {
         for (const auto& c : cases) {
             ProgramFolder program;
             const fs::path folder = program.make_native_folder("program");
             testing_support::write_bytes(folder / "Конфигурация.tmp", "1");
             c.before(folder);
-            keep_lookups_watched(std::make_unique<FolderWatch>(watched ? folder : program.native() / "none"));
+            keep_lookups_watched(std::make_unique<FolderWatch>(watched ? folder : program.native() / "none", reading));
             Seen before;
             {
                 const LookupScope tick;
@@ -110,6 +138,7 @@ TEST(FolderWatch, AChangeBehindTheWatchIsSeenAtTheNextTick) {
                 EXPECT_EQ(folder_listings() == listed, watched) << c.change;
             }
             c.make(folder);
+            QCoreApplication::processEvents();
             Seen after;
             {
                 const LookupScope tick;

@@ -59,3 +59,26 @@ TEST(Power, SuppliesAreReadOnceASecond) {
     platform::set_power_supply_folder({});
     fs::remove_all(root);
 }
+
+// The state of a listed mains supply is read again after a second; a supply that appears is listed within
+// a minute.
+TEST(Power, MainsSuppliesAreListedOnceAMinute) {
+    const fs::path root = fs::temp_directory_path() / "melodronik-power-list-test";
+    fs::remove_all(root);
+    fs::create_directories(root / "AC");
+    std::ofstream(root / "AC" / "type") << "Mains\n";
+    std::ofstream(root / "AC" / "online") << "0\n";
+    platform::set_power_supply_folder(root);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(platform::on_battery_power_at(start));
+    fs::create_directories(root / "USB");
+    std::ofstream(root / "USB" / "type") << "Mains\n";
+    std::ofstream(root / "USB" / "online") << "1\n";
+    EXPECT_TRUE(platform::on_battery_power_at(start + std::chrono::seconds(2))) << "not listed yet";
+    std::ofstream(root / "AC" / "online") << "1\n";
+    EXPECT_FALSE(platform::on_battery_power_at(start + std::chrono::seconds(4))) << "a listed supply's state";
+    std::ofstream(root / "AC" / "online") << "0\n";
+    EXPECT_FALSE(platform::on_battery_power_at(start + std::chrono::seconds(61))) << "listed after a minute";
+    platform::set_power_supply_folder({});
+    fs::remove_all(root);
+}
