@@ -86,6 +86,15 @@ struct NextSong {
     std::atomic<bool> handed_over{false};  // handed_uri is set: for the bus, which takes no lock
     // The open song's playbin: a crossfade's other playbin, ending the song before, takes nothing over.
     std::atomic<GstElement*> playbin{nullptr};
+    // The decoder of the song that the one handed over follows, set aside by the playbin at the hand-over;
+    // it gives back what it holds when the song handed over starts.
+    GstElement* played_decoder = nullptr;
+
+    ~NextSong() { keep_played_decoder(nullptr); }
+    // Holds `decoder` (a reference) in place of the one held, which is left as the playbin keeps it.
+    void keep_played_decoder(GstElement* decoder) {
+        if (GstElement* held = std::exchange(played_decoder, decoder)) gst_object_unref(held);
+    }
 };
 
 // Calls still queued when the player goes are dropped with the relay's notifier object.
@@ -115,6 +124,7 @@ void hand_over_next(GstElement* playbin, gpointer next_pointer) {
     auto* next = static_cast<NextSong*>(next_pointer);
     std::lock_guard lock(next->mutex);
     if (next->uri.empty() || playbin != next->playbin) return;
+    next->keep_played_decoder(song_decoder(playbin));
     g_object_set(playbin, "uri", next->uri.c_str(), nullptr);
     next->handed_uri = std::exchange(next->uri, {});
     next->withdrawn = false;
@@ -222,6 +232,7 @@ void GstMediaPlayer::forget_song() {
         std::lock_guard lock(next_->mutex);
         next_->handed_uri.clear();
         next_->handed_over = false;
+        next_->keep_played_decoder(nullptr);
     }
     next_started_ = false;
     drop_length_pass();
@@ -430,13 +441,17 @@ void GstMediaPlayer::end_tail() {
 
 void GstMediaPlayer::take_stream_start() {
     bool withdrawn = false;
+    GstElement* played_decoder = nullptr;
     {
         std::lock_guard lock(next_->mutex);
         if (next_->handed_uri.empty()) return;
         next_->handed_uri.clear();
         next_->handed_over = false;
         withdrawn = next_->withdrawn;
+        played_decoder = std::exchange(next_->played_decoder, nullptr);
     }
+    // The song before has left its decoder for good.
+    if (played_decoder) release_played_decoder(played_decoder);
     if (!withdrawn && !next_file_.empty()) {
         begin_next_song();
         return;

@@ -91,4 +91,31 @@ void free_playback_deck(PlaybackDeck& deck, void* handler_data, bool detached) {
     }
 }
 
+GstElement* song_decoder(GstElement* playbin) {
+    GstIterator* decoders = gst_bin_iterate_all_by_element_factory_name(GST_BIN(playbin), "uridecodebin");
+    GValue found = G_VALUE_INIT;
+    GstElement* decoder = nullptr;
+    if (gst_iterator_next(decoders, &found) == GST_ITERATOR_OK) {
+        decoder = GST_ELEMENT(g_value_dup_object(&found));
+        g_value_unset(&found);
+    }
+    gst_iterator_free(decoders);
+    return decoder;
+}
+
+void release_played_decoder(GstElement* decoder) {
+    // The playbin takes a decoder back by setting it ready and then adding it to itself, both under its
+    // state lock: held here, the decoder is either still set aside or already the playbin's.
+    GST_STATE_LOCK(decoder);
+    GstObject* parent = gst_object_get_parent(GST_OBJECT(decoder));
+    GST_OBJECT_LOCK(decoder);
+    const bool running = GST_STATE(decoder) >= GST_STATE_PAUSED;
+    GST_OBJECT_UNLOCK(decoder);
+    // Ready is where the playbin itself would set it: the decoding elements go, the decoder stays for reuse.
+    if (!parent && running) gst_element_set_state(decoder, GST_STATE_READY);
+    GST_STATE_UNLOCK(decoder);
+    if (parent) gst_object_unref(parent);
+    gst_object_unref(decoder);
+}
+
 }  // namespace platform

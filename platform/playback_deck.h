@@ -31,4 +31,15 @@ PlaybackDeck make_playback_deck();
 // of its own. The deck is empty afterwards.
 void free_playback_deck(PlaybackDeck& deck, void* handler_data, bool detached);
 
+// The part of the playbin that reads and decodes the song it plays, with a reference the caller owns; null
+// when there is none.
+GstElement* song_decoder(GstElement* playbin);
+
+// Lets a song's decoder give back what it holds once the song it decoded has been heard to its end, and
+// drops the caller's reference. After a change without a gap the playbin sets the decoder of the song
+// before aside as it was, running, and starts it again only for the song after next: until then a MIDI
+// song's decoder would keep its synthesizer, some 9 MB, beside the next one's. A decoder that the playbin
+// has taken back for a song of its own meanwhile is left alone.
+void release_played_decoder(GstElement* decoder);
+
 }  // namespace platform

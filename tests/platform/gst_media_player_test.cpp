@@ -64,16 +64,27 @@ public:
     LiveObjects& operator=(const LiveObjects&) = delete;
 
     bool counting() const { return tracer_ != nullptr; }
-    int growth() {
+    // Of every type, or of the type named (a GType name).
+    int growth(const char* type_name = nullptr) {
         GstStructure* checkpoint = nullptr;
         g_signal_emit_by_name(tracer_, "activity-get-checkpoint", &checkpoint);
-        const int created = static_cast<int>(gst_value_list_get_size(gst_structure_get_value(checkpoint, "objects-created-list")));
-        const int removed = static_cast<int>(gst_value_list_get_size(gst_structure_get_value(checkpoint, "objects-removed-list")));
+        const int created = count(checkpoint, "objects-created-list", type_name);
+        const int removed = count(checkpoint, "objects-removed-list", type_name);
         gst_structure_free(checkpoint);
         return created - removed;
     }
 
 private:
+    static int count(const GstStructure* checkpoint, const char* list, const char* type_name) {
+        const GValue* objects = gst_structure_get_value(checkpoint, list);
+        int found = 0;
+        for (guint k = 0; k < gst_value_list_get_size(objects); ++k) {
+            const GstStructure* object = gst_value_get_structure(gst_value_list_get_value(objects, k));
+            found += !type_name || g_strcmp0(gst_structure_get_string(object, "type-name"), type_name) == 0;
+        }
+        return found;
+    }
+
     GstTracer* tracer_;
 };
 
@@ -308,6 +319,29 @@ TEST_F(RealPlayer, AWithdrawnSongNeverSounds) {
         }
     }
     setenv("MELODRONIK_AUDIO_SINK", "fakesink sync=true", 1);
+}
+
+// A MIDI song's decoder holds a synthesizer of some 9 MB. After a change without a gap, the decoder of the
+// song before gives its synthesizer back as soon as the next song sounds: one stays, the next song's own.
+TEST_F(RealPlayer, AChangeWithoutAGapKeepsNoSynthesizerOfTheSongBefore) {
+    struct Change {
+        const char* next;
+        int synthesizers;
+    };
+    for (const Change& change : {Change{"song.mid", 1}, Change{"tagged.wav", 0}}) {
+        LiveObjects objects;
+        ASSERT_TRUE(leaks_tracer_named && objects.counting()) << "GST_TRACERS names another tracer than \"leaks\"";
+        open("song.mid");
+        player.Play();
+        player.PrepareNext(folder->file(change.next), 0, 0);
+        QElapsedTimer clock;
+        clock.start();
+        bool started = false;
+        while (!(started = player.NextStarted()) && clock.elapsed() < 5000) wait_ms(10);
+        ASSERT_TRUE(started) << change.next;
+        EXPECT_EQ(objects.growth("GstFluidDec"), change.synthesizers) << change.next;
+        player.Close();
+    }
 }
 
 TEST_F(RealPlayer, AResetPlayerPlaysTheNextSongOnANewOutput) {
