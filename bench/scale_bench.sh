@@ -19,7 +19,7 @@
 # playing and paused, the paused 100k copy over the bare timers, bytes written per song change by the 100k
 # copy over its list file's size, the median shuffle start over the median random start (play queue file).
 # Other work on the machine moves the figures; the load average is printed with them.
-# Usage: bench/scale_bench.sh [EXECUTABLE] [SECONDS]   (default build/melodronik, 60; about 3 minutes)
+# Usage: bench/scale_bench.sh [EXECUTABLE] [SECONDS]   (default build/melodronik, 60; about 4 minutes)
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 executable=$(realpath "${1:-$root/build/melodronik}")
@@ -212,7 +212,9 @@ sleep 10
 measure_window playing
 pause_copy "$copy_1k"
 pause_copy "$copy_100k"
-sleep 2
+# Qt's pooled threads end 30 s after their last work: a window over which one ends is measured in 10 ms
+# ticks, a window without in the scheduler's nanoseconds.
+sleep 32
 measure_window paused
 
 # --- the figures ------------------------------------------------------------------------------------------
