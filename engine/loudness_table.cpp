@@ -24,16 +24,25 @@ LoudnessTable::LoudnessTable(std::vector<Entry> entries) {
     }
 }
 
+namespace {
+
+// The first entry whose key is not below `key`.
+template <typename Entries>
+auto place_of(Entries& entries, LoudnessTable::Key key) {
+    return std::lower_bound(entries.begin(), entries.end(), key,
+                            [](const LoudnessTable::Entry& entry, LoudnessTable::Key wanted) { return entry.key < wanted; });
+}
+
+}  // namespace
+
 const KnownLoudness* LoudnessTable::find(Key key) const {
-    const auto found = std::lower_bound(entries_.begin(), entries_.end(), key,
-                                        [](const Entry& entry, Key wanted) { return entry.key < wanted; });
+    const auto found = place_of(entries_, key);
     return found != entries_.end() && found->key == key ? &found->known : nullptr;
 }
 
 void LoudnessTable::put(std::string_view stored_path, const KnownLoudness& known) {
     const Key key = key_of(stored_path);
-    const auto place = std::lower_bound(entries_.begin(), entries_.end(), key,
-                                        [](const Entry& entry, Key wanted) { return entry.key < wanted; });
+    const auto place = place_of(entries_, key);
     if (place != entries_.end() && place->key == key) {
         place->known = known;
     } else {

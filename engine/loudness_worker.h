@@ -1,7 +1,7 @@
 #pragma once
 // The loudness measure of songs, on a thread of its own: it owns no state of the engine, takes a few songs
-// at a time and reports each song it measured, and then the end of the batch, through queued signals. The measure it is given does its work
-// in a process of the idle class; this thread only waits for it.
+// at a time and reports each song it measured, and then the end of the batch, through queued signals. The
+// measure it is given does its work in a process of the idle class; this thread only waits for it.
 #include <QObject>
 
 #include <atomic>

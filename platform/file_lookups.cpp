@@ -83,12 +83,23 @@ FoundPath looked_up(LookUp question, std::string_view key, const std::function<F
     return found.emplace(text, look()).first->second;
 }
 
-// watched_name_version of a native path's last name; the name is converted only for an entry of the
-// watched folder, since every status taken in a tick asks.
+// The version of a name (Windows-1251) in the watched folder.
+std::uint64_t name_version(std::string_view name) {
+    const auto known = watched->named.find(name_key(name));
+    return known == watched->named.end() ? watched->base : known->second;
+}
+
+// watched_name_version of a native path's last name. Every status taken in a tick asks, and most paths are
+// not in the watched folder: they are told apart by their spelling, and only a watched entry's name is
+// converted.
 std::optional<std::uint64_t> watched_entry_version(const std::filesystem::path& entry) {
-    const std::filesystem::path folder = entry.parent_path();
-    if (!watched || folder != watched->watch->folder()) return std::nullopt;
-    return watched_name_version(folder, from_utf8_lossy(entry.filename().string()));
+    if (!current_scope || !watched) return std::nullopt;
+    const std::string& folder = watched->watch->folder().native();
+    const std::string_view path = entry.native();
+    if (path.size() <= folder.size() + 1 || !path.starts_with(folder) || path[folder.size()] != '/') return std::nullopt;
+    const std::string_view name = path.substr(folder.size() + 1);
+    if (name.find('/') != std::string_view::npos) return std::nullopt;
+    return name_version(from_utf8_lossy(name));
 }
 
 // A folder of the watched folder that was missing, as a status kept there says, holds nothing: the chain
@@ -138,8 +149,7 @@ void keep_lookups_watched(std::unique_ptr<FolderWatch> watch) {
 
 std::optional<std::uint64_t> watched_name_version(const std::filesystem::path& folder, std::string_view name) {
     if (!current_scope || !watched || folder != watched->watch->folder()) return std::nullopt;
-    const auto known = watched->named.find(name_key(name));
-    return known == watched->named.end() ? watched->base : known->second;
+    return name_version(name);
 }
 
 void forget_lookups(const std::filesystem::path& changed) {

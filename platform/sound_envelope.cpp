@@ -110,20 +110,22 @@ void SoundEnvelope::hold(double level) {
     steady(level);
 }
 
-double SoundEnvelope::next_level() {
+std::int64_t SoundEnvelope::next_sound_ns() const { return std::max<std::int64_t>(0, clock_->next_ns.load()); }
+
+double SoundEnvelope::level_at(std::int64_t at_ns) {
     gdouble level = target_;
     if (gst_control_binding_is_disabled(binding_)) {
         g_object_get(volume_, "volume", &level, nullptr);
     } else {
-        gst_control_source_get_value(source_, static_cast<GstClockTime>(std::max<std::int64_t>(0, clock_->next_ns.load())), &level);
+        gst_control_source_get_value(source_, static_cast<GstClockTime>(at_ns), &level);
     }
     return level;
 }
 
 void SoundEnvelope::fade_to(double level, std::int64_t ms) {
     if (!volume_) return;
-    const std::int64_t at = std::max<std::int64_t>(0, clock_->next_ns.load());
-    const double from = next_level();
+    const std::int64_t at = next_sound_ns();
+    const double from = level_at(at);
     target_ = level;
     fade_end_ns_ = at + ms * ns_per_ms;
     set_points(from, at, level, fade_end_ns_);
@@ -151,8 +153,8 @@ void SoundEnvelope::cross_in(std::int64_t ms) {
 
 void SoundEnvelope::cross_out(std::int64_t end_ms) {
     if (!volume_) return;
-    const std::int64_t at = std::max<std::int64_t>(0, clock_->next_ns.load());
-    set_quarter_sine(next_level(), at, std::max(at + 1, end_ms * ns_per_ms), false);
+    const std::int64_t at = next_sound_ns();
+    set_quarter_sine(level_at(at), at, std::max(at + 1, end_ms * ns_per_ms), false);
 }
 
 void SoundEnvelope::rise_from(std::int64_t position_ms, std::int64_t ms) {

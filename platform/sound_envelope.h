@@ -53,7 +53,9 @@ public:
 private:
     void set_points(double from, std::int64_t at_ns, double to, std::int64_t end_ns);
     void set_quarter_sine(double top, std::int64_t at_ns, std::int64_t end_ns, bool rising);
-    double next_level();
+    // Where the next sound stands in song time, and the level the envelope gives it there.
+    std::int64_t next_sound_ns() const;
+    double level_at(std::int64_t at_ns);
     void steady(double level);
 
     GstElement* volume_ = nullptr;
